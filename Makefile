@@ -1,0 +1,43 @@
+# The two commands of the README:
+#   make run    build and run svgatest on the default virtual card
+#   make test   build and run every test, then the unit tests again under ASan + UBSan
+# Both check the Debian packages they need first.
+
+BUILD      ?= build
+SAN_BUILD  ?= build-sanitize
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+SANITIZE   ?= 1
+CARD_ARGS  ?=
+
+RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev
+TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps
+
+.PHONY: run test bench build packages-run packages-test clean
+
+run: packages-run build
+	./$(BUILD)/launcher/svgatest $(CARD_ARGS)
+
+test: packages-test build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+ifeq ($(SANITIZE),1)
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSVGA_SANITIZE=ON -DSVGA_BUILD_BENCH=OFF >/dev/null
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) -L unit
+endif
+
+bench: packages-test build
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+packages-run:
+	@scripts/ensure-packages $(RUN_PACKAGES)
+
+packages-test:
+	@scripts/ensure-packages $(TEST_PACKAGES)
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -1,0 +1,76 @@
+// The uniform interface of a display card model.
+//
+// The VGA core (machine/vga) owns the standard VGA registers. A card extends it: it sees
+// every indexed-register access first and may claim it (extension registers, lock gates,
+// ID registers, registers that behave differently on that chip), it may own further
+// ports (including ports inside the VGA range that the chip redefines), it says how its
+// bank registers map the windows at A0000h-BFFFFh onto video memory, which extension
+// bits widen the display start and line offset, what its video BIOS ROM holds and where
+// its linear framebuffer is decoded.
+//
+// A card never programs itself through the port bus; the BIOS model and tests use its
+// internal setters. Chip state stays private to the card's own file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "machine/memory/window_map.h"
+
+namespace vpc {
+
+class VgaCore;
+
+enum class VgaUnit { sequencer, graphics, crtc, attribute };
+
+// Extension bits the renderer needs beyond the standard VGA registers.
+struct DisplayExtensions {
+  // Added to the standard start address (CR0Ch/CR0Dh), in CRTC address units.
+  uint32_t start_address_high = 0;
+  // Added to the standard offset register (CR13h), in the same units as CR13h.
+  uint32_t offset_high = 0;
+  // The chip's extended 256-colour packed-pixel mode is on (the renderer then reads video
+  // memory as one byte per pixel regardless of the VGA chain-4 and plane settings).
+  bool packed_pixel_8bpp = false;
+};
+
+class Card {
+ public:
+  virtual ~Card() = default;
+
+  // Called once, after the core exists and before `reset`.
+  virtual void attach(VgaCore& core) { core_ = &core; }
+  // Power-on state of the extension registers.
+  virtual void reset() {}
+
+  // Indexed registers: return true when the card handled the access (`value` then holds
+  // what a read returns). Unclaimed accesses go to the standard VGA register file.
+  virtual bool readIndexed(VgaUnit unit, uint8_t index, uint8_t& value) { return false; }
+  virtual bool writeIndexed(VgaUnit unit, uint8_t index, uint8_t value) { return false; }
+  // Bits the index port of a unit keeps (a plain VGA keeps 3 bits of the sequencer index,
+  // 4 of the graphics controller's, 5 of the CRTC's). Chips with more registers keep more.
+  virtual uint8_t indexMask(VgaUnit unit) const;
+
+  // Ports the card decodes itself; ports inside the VGA core's range listed here are
+  // offered to the card first.
+  virtual std::vector<uint16_t> ownedPorts() const { return {}; }
+  virtual uint8_t readPort(uint16_t port) { return 0xFF; }
+  virtual void writePort(uint16_t port, uint8_t value) {}
+
+  // What the windows show. The default is plain VGA: the memory map select of GR06 picks
+  // A0000h/128 KB, A0000h/64 KB, B0000h/32 KB or B8000h/32 KB, all starting at offset 0.
+  virtual void windowMap(const VgaCore& core, WindowMap& map) const;
+  virtual DisplayExtensions displayExtensions() const { return {}; }
+
+  // The video BIOS ROM image mapped at C0000h (at most 32 KB).
+  virtual std::span<const uint8_t> romImage() const = 0;
+  // Physical base of the linear framebuffer; 0 for a card without one.
+  virtual uint32_t linearFramebufferBase() const { return 0; }
+
+ protected:
+  VgaCore* core_ = nullptr;
+};
+
+}  // namespace vpc

@@ -1,0 +1,42 @@
+// Machine time, counted in PIT input ticks (1 193 182 Hz).
+//
+// `host`: real elapsed time since power-on, for interactive use. `virtual_time`:
+// deterministic; time moves only when the machine says so (each port access costs about
+// one microsecond, the ISA cycle), so every run of a test sees the same timing.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace vpc {
+
+inline constexpr uint64_t kPitHz = 1193182;
+
+enum class ClockMode { host, virtual_time };
+
+class Clock {
+ public:
+  explicit Clock(ClockMode mode);
+
+  ClockMode mode() const { return mode_; }
+  // PIT ticks since power-on.
+  uint64_t ticks() const;
+  // Time in nanoseconds since power-on (the same time base as `ticks`).
+  uint64_t nanoseconds() const;
+
+  // One I/O bus cycle has passed (virtual time only; host time runs by itself).
+  void portAccess() {
+    if (mode_ == ClockMode::virtual_time) virtual_ns_ += kPortAccessNs;
+  }
+  // Lets virtual time pass (no effect on host time), e.g. while the program idles.
+  void advance(uint64_t nanoseconds);
+
+  static constexpr uint64_t kPortAccessNs = 1000;
+
+ private:
+  ClockMode mode_;
+  uint64_t virtual_ns_ = 0;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace vpc

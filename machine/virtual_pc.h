@@ -1,0 +1,89 @@
+// The virtual PC: the devices of machine/ put together behind the library's Machine
+// interface. Single-threaded: nothing here runs on its own; interrupts are delivered at
+// the interrupt windows of the program's own calls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "machine/clock.h"
+#include "machine/machine_host.h"
+#include "machine/render/frame.h"
+#include "platform/machine.h"
+
+namespace vpc {
+
+class AddressSpace;
+class Card;
+class VgaCore;
+class Pit;
+class Pic;
+class Keyboard;
+struct CardEntry;
+
+struct MachineConfig {
+  std::string card;        // catalogue name; empty = the default card
+  uint32_t vram_kb = 0;    // 0 = the card's default
+  ClockMode clock = ClockMode::virtual_time;
+};
+
+// A key as the BIOS keyboard buffer holds it.
+struct KeyStroke {
+  uint8_t ascii = 0;
+  uint8_t scan = 0;
+};
+
+class VirtualPc final : public svga::Machine {
+ public:
+  // Builds the machine and runs its power-on (BIOS data area, interrupt vectors, text mode
+  // 03h). nullptr with a one-line reason in `error` for an unknown card or a video memory
+  // size the card cannot have.
+  static std::unique_ptr<VirtualPc> Create(const MachineConfig& config, std::string& error);
+  ~VirtualPc() override;
+
+  // svga::Machine
+  uint8_t inByte(uint16_t port) override;
+  uint16_t inWord(uint16_t port) override;
+  uint32_t inDword(uint16_t port) override;
+  void outByte(uint16_t port, uint8_t value) override;
+  void outWord(uint16_t port, uint16_t value) override;
+  void outDword(uint16_t port, uint32_t value) override;
+  void softwareInterrupt(uint8_t vector, svga::CpuRegisters& regs) override;
+  bool simulateRealModeInterrupt(uint8_t vector, svga::RealModeCallStruct& call) override;
+  void callFar(svga::FarAddress target, svga::CpuRegisters& regs) override;
+  bool callHostCode(const uint8_t* code, svga::CpuRegisters& regs) override;
+  svga::FarAddress registerHostRoutine(HostRoutine routine) override;
+  uint8_t* memoryBase() override;
+  uint8_t* hostAddress(uint32_t linear, svga::MemoryAccess access) override;
+  bool linearAddress(const void* host, uint32_t& linear) override;
+  bool interruptFlag() const override;
+  void setInterruptFlag(bool enabled) override;
+  void interruptWindow() override;
+  uint64_t clockTicks() override;
+
+  // For the launcher and frontends.
+  void setHost(MachineHost* host);
+  void pushKey(KeyStroke key);
+  // The screen as it is now (video memory synchronised first).
+  Frame renderFrame();
+  const CardEntry& cardEntry() const;
+  uint32_t videoMemoryKb() const;
+
+  // Devices, for tests and for the parts of the machine that need each other.
+  Clock& clock();
+  AddressSpace& memory();
+  VgaCore& vga();
+  Card& card();
+  Pit& pit();
+  Pic& pic();
+  Keyboard& keyboard();
+
+ private:
+  VirtualPc();
+  struct Devices;
+  std::unique_ptr<Devices> devices_;
+};
+
+}  // namespace vpc
