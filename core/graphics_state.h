@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "colour/palette_types.h"
+
 namespace svga {
 
 // lib_flags bits used by the platform layer.
@@ -45,6 +47,17 @@ struct GraphicsState {
   int32_t locked_cap = 0;
 
   int32_t cpu_type = 0;
+
+  // Report log and data files.
+  char report_name[14] = {};
+  char search_dir[2][100] = {};
+  uint32_t name_counter = 0x2127AC1F;  // next value UniqueName hands out
+
+  // Palettes.
+  PaletteList palette_list;
+  Palette* current_palette = nullptr;
+  char current_palette_name[20] = {};
+  ConversionTable* current_conversion = nullptr;
 };
 
 extern GraphicsState gs;
