@@ -62,6 +62,8 @@ class VirtualPc final : public svga::Machine {
   void setInterruptFlag(bool enabled) override;
   void interruptWindow() override;
   uint64_t clockTicks() override;
+  uint16_t programCodeSelector() const override;
+  uint16_t programDataSelector() const override;
 
   // For the launcher and frontends.
   void setHost(MachineHost* host);

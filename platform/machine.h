@@ -114,6 +114,11 @@ class Machine {
 
   // PIT input ticks (1 193 182 Hz) since power-on.
   virtual uint64_t clockTicks() = 0;
+
+  // The selectors the DPMI host gave the program at start-up: its flat code segment and
+  // its flat data segment (also in ES and SS). ReadSegmentRegs reports these.
+  virtual uint16_t programCodeSelector() const = 0;
+  virtual uint16_t programDataSelector() const = 0;
 };
 
 // The machine the platform layer talks to. A program attaches its machine at start-up,

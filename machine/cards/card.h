@@ -31,7 +31,10 @@ struct DisplayExtensions {
   uint32_t start_address_high = 0;
   // Added to the standard offset register (CR13h), in the same units as CR13h.
   uint32_t offset_high = 0;
-  // The chip's extended 256-colour packed-pixel mode is on (the renderer then reads video
+  // Added to the 10-bit vertical display end and line compare of the VGA.
+  uint32_t vertical_display_end_high = 0;
+  uint32_t line_compare_high = 0;
+  // The chip's extended 256-colour packed-pixel mode is on, one pixel per dot clock (the renderer then reads video
   // memory as one byte per pixel regardless of the VGA chain-4 and plane settings).
   bool packed_pixel_8bpp = false;
 };
