@@ -1,0 +1,11 @@
+#include "platform/interrupts.h"
+
+#include "platform/machine.h"
+
+namespace svga {
+
+void DisableInterrupts() { CurrentMachine().setInterruptFlag(false); }
+void EnableInterrupts() { CurrentMachine().setInterruptFlag(true); }
+bool InterruptsEnabled() { return CurrentMachine().interruptFlag(); }
+
+}  // namespace svga
