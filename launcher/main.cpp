@@ -1,1 +1,10 @@
-int main() { return 0; }
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "launcher/launcher.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  return launcher::RunSvgatest(arguments, std::cout, std::cerr);
+}

@@ -1,0 +1,132 @@
+#include "frontends/console_capture.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "frontends/terminal_session.h"
+
+namespace frontends {
+namespace {
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(size_t(written));
+  }
+}
+
+constexpr int kReaderPollMs = 100;
+
+}  // namespace
+
+std::unique_ptr<ConsoleCapture> ConsoleCapture::Start(std::string& error) {
+  std::fflush(stdout);
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    error = std::string("cannot create the console pipe: ") + std::strerror(errno);
+    return nullptr;
+  }
+  const int terminal_fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (terminal_fd < 0 || dup2(pipe_fds[1], STDOUT_FILENO) < 0) {
+    error = std::string("cannot redirect standard output: ") + std::strerror(errno);
+    if (terminal_fd >= 0) close(terminal_fd);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    return nullptr;
+  }
+  close(pipe_fds[1]);
+  fcntl(pipe_fds[0], F_SETFL, fcntl(pipe_fds[0], F_GETFL) | O_NONBLOCK);
+  terminal_session::NoteRedirectedStdout(terminal_fd);
+  return std::unique_ptr<ConsoleCapture>(new ConsoleCapture(terminal_fd, pipe_fds[0]));
+}
+
+ConsoleCapture::ConsoleCapture(int terminal_fd, int pipe_read_fd)
+    : terminal_fd_(terminal_fd), pipe_read_fd_(pipe_read_fd) {
+  reader_ = std::thread([this] { run(); });
+}
+
+ConsoleCapture::~ConsoleCapture() {
+  std::fflush(stdout);
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    drainLocked();
+  }
+  // Standard output back to the terminal; a child still holding the pipe cannot keep
+  // the reader alive, it stops on the flag.
+  terminal_session::NoteRedirectedStdout(-1);
+  dup2(terminal_fd_, STDOUT_FILENO);
+  stopping_ = true;
+  reader_.join();
+  std::lock_guard<std::mutex> guard(lock_);
+  drainLocked();
+  if (!held_.empty()) WriteAll(terminal_fd_, held_);
+  close(pipe_read_fd_);
+  close(terminal_fd_);
+}
+
+bool ConsoleCapture::drainLocked() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(pipe_read_fd_, buffer, sizeof buffer);
+    if (got > 0) {
+      const std::string_view text(buffer, size_t(got));
+      if (holding_) {
+        held_.append(text);
+      } else {
+        WriteAll(terminal_fd_, text);
+      }
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return got == 0;  // true: every writer has gone
+  }
+}
+
+void ConsoleCapture::run() {
+  while (!stopping_) {
+    pollfd ready{pipe_read_fd_, POLLIN, 0};
+    const int events = poll(&ready, 1, kReaderPollMs);
+    if (events <= 0) continue;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (drainLocked()) return;
+  }
+}
+
+void ConsoleCapture::synchronise() {
+  std::fflush(stdout);
+  std::lock_guard<std::mutex> guard(lock_);
+  drainLocked();
+}
+
+void ConsoleCapture::hold(std::string_view escapes) {
+  std::fflush(stdout);
+  std::lock_guard<std::mutex> guard(lock_);
+  drainLocked();
+  WriteAll(terminal_fd_, escapes);
+  holding_ = true;
+}
+
+void ConsoleCapture::writePicture(std::string_view bytes) {
+  std::lock_guard<std::mutex> guard(lock_);
+  WriteAll(terminal_fd_, bytes);
+}
+
+void ConsoleCapture::release(std::string_view escapes) {
+  std::fflush(stdout);
+  std::lock_guard<std::mutex> guard(lock_);
+  drainLocked();
+  WriteAll(terminal_fd_, escapes);
+  WriteAll(terminal_fd_, held_);
+  held_.clear();
+  held_.shrink_to_fit();
+  holding_ = false;
+}
+
+}  // namespace frontends

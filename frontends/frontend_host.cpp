@@ -1,0 +1,90 @@
+#include "frontends/frontend_host.h"
+
+#include <cstdio>
+
+#include "frontends/key_codes.h"
+#include "machine/virtual_pc.h"
+
+namespace frontends {
+
+FrontendHost::FrontendHost(HostSetup setup) : setup_(std::move(setup)) {
+  if (setup_.script) script_.emplace(std::move(*setup_.script));
+  // Without a script and without a source nothing could ever answer a key wait.
+  if (!script_ && setup_.key_sources.empty()) script_.emplace(std::vector<vpc::KeyStroke>{});
+}
+
+void FrontendHost::show(const vpc::Frame& frame, ShowReason reason) {
+  last_shown_ = std::chrono::steady_clock::now();
+  if (setup_.display) setup_.display->show(frame, reason);
+}
+
+void FrontendHost::writeSnapshot(const vpc::Frame& frame) {
+  if (!setup_.snapshots || snapshot_failed_ || !frame.graphics) return;
+  std::string error;
+  if (!setup_.snapshots->write(frame, error)) {
+    std::fprintf(stderr, "svgatest: %s; no more snapshots are written\n", error.c_str());
+    snapshot_failed_ = true;
+  }
+}
+
+void FrontendHost::gatherKeys(std::vector<vpc::KeyStroke>& keys) {
+  bool ended = false;
+  for (KeySource* source : setup_.key_sources) {
+    source->takeKeys(keys);
+    ended = ended || source->ended();
+  }
+  if (script_) {
+    keys.clear();
+    if (ended) script_->end();
+  } else if (ended) {
+    // The keys the closing source gave (a window's 'q' and Escape) still count.
+    script_.emplace(std::vector<vpc::KeyStroke>{});
+  }
+}
+
+void FrontendHost::waitForInput() {
+  const size_t sources = setup_.key_sources.size();
+  const int slice_ms = sources > 1 ? 20 : 100;
+  for (KeySource* source : setup_.key_sources) source->waitForInput(slice_ms);
+}
+
+void FrontendHost::waitForKey(vpc::VirtualPc& pc) {
+  // Prompts without a line end are printed before the program waits for the answer.
+  std::fflush(stdout);
+  const vpc::Frame frame = pc.renderFrame();
+  writeSnapshot(frame);
+  show(frame, ShowReason::key_wait);
+  std::vector<vpc::KeyStroke> keys;
+  for (;;) {
+    gatherKeys(keys);
+    if (!keys.empty()) {
+      for (const vpc::KeyStroke& key : keys) pc.pushKey(key);
+      return;
+    }
+    if (script_) {
+      pc.pushKey(script_->nextForWait());
+      return;
+    }
+    if (setup_.display && setup_.display->wantsRedraw()) show(frame, ShowReason::redraw);
+    waitForInput();
+  }
+}
+
+void FrontendHost::poll(vpc::VirtualPc& pc) {
+  std::fflush(stdout);
+  std::vector<vpc::KeyStroke> keys;
+  gatherKeys(keys);
+  for (const vpc::KeyStroke& key : keys) pc.pushKey(key);
+  if (script_) {
+    if (const std::optional<vpc::KeyStroke> key = script_->nextForPoll()) pc.pushKey(*key);
+  }
+  if (!setup_.display) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (setup_.display->wantsRedraw()) {
+    show(pc.renderFrame(), ShowReason::redraw);
+  } else if (now - last_shown_ >= kPollRefreshInterval) {
+    show(pc.renderFrame(), ShowReason::poll);
+  }
+}
+
+}  // namespace frontends

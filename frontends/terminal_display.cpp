@@ -1,0 +1,60 @@
+#include "frontends/terminal_display.h"
+
+#include <sys/ioctl.h>
+
+#include "frontends/terminal_session.h"
+
+namespace frontends {
+
+std::unique_ptr<TerminalDisplay> TerminalDisplay::Create(std::string& error) {
+  std::unique_ptr<ConsoleCapture> capture = ConsoleCapture::Start(error);
+  if (!capture) return nullptr;
+  return std::unique_ptr<TerminalDisplay>(new TerminalDisplay(std::move(capture)));
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  if (capture_->holding()) {
+    capture_->release(terminal_session::kLeaveAlternateScreen);
+    terminal_session::NoteAlternateScreen(capture_->terminalFd(), false);
+  }
+}
+
+TerminalSize TerminalDisplay::terminalSize() const {
+  winsize size{};
+  if (ioctl(capture_->terminalFd(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    return {size.ws_col, size.ws_row};
+  }
+  return {};
+}
+
+bool TerminalDisplay::wantsRedraw() { return terminal_session::TakeRedrawRequest(); }
+
+void TerminalDisplay::show(const vpc::Frame& frame, ShowReason reason) {
+  const bool picture = frame.graphics && frame.width > 0 && frame.height > 0;
+  if (!picture) {
+    if (capture_->holding()) {
+      capture_->release(terminal_session::kLeaveAlternateScreen);
+      terminal_session::NoteAlternateScreen(capture_->terminalFd(), false);
+      last_frame_ = {};
+    } else {
+      capture_->synchronise();
+    }
+    return;
+  }
+  if (!capture_->holding()) {
+    capture_->hold(terminal_session::kEnterAlternateScreen);
+    terminal_session::NoteAlternateScreen(capture_->terminalFd(), true);
+    last_frame_ = {};
+  }
+  const TerminalSize size = terminalSize();
+  if (reason == ShowReason::poll && size.columns == last_size_.columns &&
+      size.rows == last_size_.rows && frame.width == last_frame_.width &&
+      frame.height == last_frame_.height && frame.rgb == last_frame_.rgb) {
+    return;
+  }
+  capture_->writePicture(EncodeHalfBlocks(frame, size));
+  last_frame_ = frame;
+  last_size_ = size;
+}
+
+}  // namespace frontends

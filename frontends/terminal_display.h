@@ -1,0 +1,35 @@
+// The terminal frontend's picture: while a graphics mode is on, the frame in half blocks
+// on the alternate screen; in text mode the console text, printed as it comes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frontends/console_capture.h"
+#include "frontends/display.h"
+#include "frontends/half_blocks.h"
+
+namespace frontends {
+
+class TerminalDisplay final : public Display {
+ public:
+  // Takes over standard output (see ConsoleCapture). nullptr with a reason on failure.
+  static std::unique_ptr<TerminalDisplay> Create(std::string& error);
+  // Leaves the alternate screen and passes on the held console text.
+  ~TerminalDisplay() override;
+
+  void show(const vpc::Frame& frame, ShowReason reason) override;
+  bool wantsRedraw() override;
+
+ private:
+  explicit TerminalDisplay(std::unique_ptr<ConsoleCapture> capture)
+      : capture_(std::move(capture)) {}
+  TerminalSize terminalSize() const;
+
+  std::unique_ptr<ConsoleCapture> capture_;
+  // What was drawn last, so that polls redraw only when something changed.
+  vpc::Frame last_frame_;
+  TerminalSize last_size_;
+};
+
+}  // namespace frontends

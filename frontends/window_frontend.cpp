@@ -1,0 +1,232 @@
+#include "frontends/window_frontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontends/key_codes.h"
+
+namespace frontends {
+namespace {
+
+// 320x200 and other small modes are shown twice the size; larger ones as they are. Both
+// shrink to fit the usable area of the screen.
+constexpr int kSmallModeWidth = 400;
+constexpr int kSmallModeScale = 2;
+constexpr int kStartWidth = 640;
+constexpr int kStartHeight = 400;
+
+bool SpecialKey(SDL_Keycode code, vpc::KeyStroke& key) {
+  switch (code) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = kEnterKey; return true;
+    case SDLK_ESCAPE: key = kEscapeKey; return true;
+    case SDLK_BACKSPACE: key = kBackspaceKey; return true;
+    case SDLK_TAB: key = kTabKey; return true;
+    case SDLK_UP: key = kUpKey; return true;
+    case SDLK_DOWN: key = kDownKey; return true;
+    case SDLK_LEFT: key = kLeftKey; return true;
+    case SDLK_RIGHT: key = kRightKey; return true;
+    case SDLK_HOME: key = kHomeKey; return true;
+    case SDLK_END: key = kEndKey; return true;
+    case SDLK_PAGEUP: key = kPageUpKey; return true;
+    case SDLK_PAGEDOWN: key = kPageDownKey; return true;
+    case SDLK_INSERT: key = kInsertKey; return true;
+    case SDLK_DELETE: key = kDeleteKey; return true;
+    default: return false;
+  }
+}
+
+uint8_t MouseButtons(uint32_t sdl_buttons) {
+  uint8_t buttons = 0;
+  if (sdl_buttons & SDL_BUTTON_LMASK) buttons |= 1;
+  if (sdl_buttons & SDL_BUTTON_RMASK) buttons |= 2;
+  if (sdl_buttons & SDL_BUTTON_MMASK) buttons |= 4;
+  return buttons;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowFrontend> WindowFrontend::Create(std::string_view title, std::string& error) {
+  // Ctrl+C in the terminal ends the run as usual instead of becoming a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<WindowFrontend> frontend(new WindowFrontend());
+  frontend->title_ = std::string(title);
+  frontend->window_ = SDL_CreateWindow(frontend->title_.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
+                                       SDL_WINDOW_RESIZABLE);
+  if (frontend->window_) frontend->renderer_ = SDL_CreateRenderer(frontend->window_, -1, 0);
+  if (!frontend->renderer_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;  // the destructor releases what was made
+  }
+  SDL_StartTextInput();
+  frontend->present();
+  return frontend;
+}
+
+WindowFrontend::~WindowFrontend() {
+  close();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowFrontend::close() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void WindowFrontend::fitWindowTo(int width, int height) {
+  double scale = width <= kSmallModeWidth ? kSmallModeScale : 1;
+  SDL_Rect usable;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 &&
+      usable.h > 0) {
+    scale = std::min({scale, double(usable.w) / width, double(usable.h) / height});
+  }
+  SDL_SetWindowSize(window_, std::max(1, int(std::lround(width * scale))),
+                    std::max(1, int(std::lround(height * scale))));
+}
+
+void WindowFrontend::show(const vpc::Frame& frame, ShowReason reason) {
+  if (!window_) return;
+  const bool picture = frame.graphics && frame.width > 0 && frame.height > 0 &&
+                       frame.rgb.size() == size_t(frame.width) * frame.height * 3;
+  if (!picture) {
+    if (has_picture_) SDL_SetWindowTitle(window_, (title_ + " - text mode").c_str());
+    has_picture_ = false;
+    present();
+    return;
+  }
+  if (!texture_ || frame.width != texture_width_ || frame.height != texture_height_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                 frame.width, frame.height);
+    if (!texture_) return;
+    texture_width_ = frame.width;
+    texture_height_ = frame.height;
+    fitWindowTo(frame.width, frame.height);
+    const std::string title = title_ + " - " + std::to_string(frame.width) + "x" +
+                              std::to_string(frame.height);
+    SDL_SetWindowTitle(window_, title.c_str());
+  } else if (!has_picture_) {
+    const std::string title = title_ + " - " + std::to_string(frame.width) + "x" +
+                              std::to_string(frame.height);
+    SDL_SetWindowTitle(window_, title.c_str());
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame.rgb.data(), frame.width * 3);
+  has_picture_ = true;
+  present();
+}
+
+void WindowFrontend::present() {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (has_picture_ && texture_) {
+    int output_width = 0, output_height = 0;
+    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+    // Letterboxed: the largest rectangle of the picture's proportions.
+    const double scale = std::min(double(output_width) / texture_width_,
+                                  double(output_height) / texture_height_);
+    picture_width_ = std::max(1, int(texture_width_ * scale));
+    picture_height_ = std::max(1, int(texture_height_ * scale));
+    picture_x_ = (output_width - picture_width_) / 2;
+    picture_y_ = (output_height - picture_height_) / 2;
+    const SDL_Rect target{picture_x_, picture_y_, picture_width_, picture_height_};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowFrontend::queueMouse(int window_x, int window_y, uint32_t sdl_buttons) {
+  if (!has_picture_) return;
+  // The window may be drawn at a different pixel density than its coordinates.
+  int window_width = 0, window_height = 0, output_width = 0, output_height = 0;
+  SDL_GetWindowSize(window_, &window_width, &window_height);
+  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  const double density = window_width > 0 ? double(output_width) / window_width : 1.0;
+  const int x = int((window_x * density - picture_x_) * texture_width_ / picture_width_);
+  const int y = int((window_y * density - picture_y_) * texture_height_ / picture_height_);
+  MouseEvent event;
+  event.x = std::clamp(x, 0, texture_width_ - 1);
+  event.y = std::clamp(y, 0, texture_height_ - 1);
+  event.buttons = MouseButtons(sdl_buttons);
+  if (mouse_events_.size() == kMouseQueueLimit) mouse_events_.pop_front();
+  mouse_events_.push_back(event);
+}
+
+void WindowFrontend::handle(const SDL_Event& event, std::vector<vpc::KeyStroke>& keys) {
+  switch (event.type) {
+    case SDL_QUIT:
+      if (!closed_) {
+        keys.push_back(QuitKey());
+        keys.push_back(kEscapeKey);
+        closed_ = true;
+        close();
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        handle(quit, keys);
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        present();
+      }
+      break;
+    case SDL_TEXTINPUT:
+      for (const char* at = event.text.text; *at; ++at) {
+        const auto code = static_cast<uint8_t>(*at);
+        if (code >= 0x20 && code < 0x7F) keys.push_back(KeyForCharacter(code));
+      }
+      break;
+    case SDL_KEYDOWN: {
+      vpc::KeyStroke key;
+      const SDL_Keycode code = event.key.keysym.sym;
+      if (SpecialKey(code, key)) {
+        keys.push_back(key);
+      } else if ((event.key.keysym.mod & KMOD_CTRL) && code >= SDLK_a && code <= SDLK_z) {
+        keys.push_back(KeyForCharacter(static_cast<uint8_t>(code - SDLK_a + 1)));
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      queueMouse(event.motion.x, event.motion.y, event.motion.state);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      queueMouse(event.button.x, event.button.y, SDL_GetMouseState(nullptr, nullptr));
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowFrontend::takeKeys(std::vector<vpc::KeyStroke>& keys) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event, keys);
+}
+
+void WindowFrontend::waitForInput(int timeout_ms) {
+  if (closed_) return;
+  SDL_WaitEventTimeout(nullptr, timeout_ms);
+}
+
+std::vector<MouseEvent> WindowFrontend::takeMouseEvents() {
+  std::vector<MouseEvent> events(mouse_events_.begin(), mouse_events_.end());
+  mouse_events_.clear();
+  return events;
+}
+
+}  // namespace frontends

@@ -1,0 +1,208 @@
+#include "launcher/options.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "frontends/key_script.h"
+#include "machine/cards/catalogue.h"
+
+namespace launcher {
+namespace {
+
+// The largest video memory any option value is read as; anything above is no card's.
+constexpr uint32_t kLargestVramKb = 1u << 20;
+
+bool ParseDisplay(std::string_view value, DisplayChoice& display) {
+  if (value == "window") display = DisplayChoice::window;
+  else if (value == "terminal") display = DisplayChoice::terminal;
+  else if (value == "none") display = DisplayChoice::none;
+  else return false;
+  return true;
+}
+
+bool ParseClock(std::string_view value, vpc::ClockMode& clock) {
+  if (value == "host") clock = vpc::ClockMode::host;
+  else if (value == "virtual") clock = vpc::ClockMode::virtual_time;
+  else return false;
+  return true;
+}
+
+bool ParseKilobytes(std::string_view value, uint32_t& kilobytes) {
+  if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  uint64_t parsed = 0;
+  const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+  if (code != std::errc() || end != value.data() + value.size() || parsed == 0 ||
+      parsed > kLargestVramKb) {
+    return false;
+  }
+  kilobytes = static_cast<uint32_t>(parsed);
+  return true;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string SizesInWords(std::span<const uint32_t> sizes_kb) {
+  std::string words;
+  for (size_t at = 0; at < sizes_kb.size(); ++at) {
+    if (at > 0) words += at + 1 == sizes_kb.size() ? " or " : ", ";
+    words += std::to_string(sizes_kb[at]);
+  }
+  return words + " KB";
+}
+
+}  // namespace
+
+bool ParseOptions(std::span<const std::string_view> arguments, Options& options, std::string& error) {
+  bool help = false;
+  bool list_cards = false;
+  for (size_t at = 0; at < arguments.size(); ++at) {
+    std::string_view name = arguments[at];
+    std::optional<std::string_view> inline_value;
+    if (name.starts_with("--")) {
+      if (const size_t equals = name.find('='); equals != std::string_view::npos) {
+        inline_value = name.substr(equals + 1);
+        name = name.substr(0, equals);
+      }
+    }
+    const bool flag = name == "--help" || name == "-h" || name == "--list-cards";
+    const bool takes_value = name == "--card" || name == "--vram" || name == "--display" ||
+                             name == "--snapshots" || name == "--clock" || name == "--keys";
+    if (!flag && !takes_value) {
+      error = name.starts_with("-") ? "unknown option " + std::string(name)
+                                    : "unexpected argument " + Quoted(name);
+      error += " (svgatest --help lists the options)";
+      return false;
+    }
+    if (flag) {
+      if (inline_value) {
+        error = std::string(name) + " takes no value";
+        return false;
+      }
+      (name == "--list-cards" ? list_cards : help) = true;
+      continue;
+    }
+    std::string_view value;
+    if (inline_value) {
+      value = *inline_value;
+    } else if (at + 1 < arguments.size()) {
+      value = arguments[++at];
+    } else {
+      error = std::string(name) + " needs a value";
+      return false;
+    }
+    if (name == "--card") {
+      if (value.empty()) {
+        error = "--card needs a card name (svgatest --list-cards shows them)";
+        return false;
+      }
+      options.card = std::string(value);
+    } else if (name == "--vram") {
+      if (!ParseKilobytes(value, options.vram_kb)) {
+        error = "--vram " + Quoted(value) + " is not a video memory size in KB";
+        return false;
+      }
+    } else if (name == "--display") {
+      DisplayChoice display;
+      if (!ParseDisplay(value, display)) {
+        error = "--display " + Quoted(value) + " is not one of window, terminal, none";
+        return false;
+      }
+      options.display = display;
+    } else if (name == "--snapshots") {
+      if (value.empty()) {
+        error = "--snapshots needs a directory";
+        return false;
+      }
+      options.snapshot_directory = std::string(value);
+    } else if (name == "--clock") {
+      vpc::ClockMode clock;
+      if (!ParseClock(value, clock)) {
+        error = "--clock " + Quoted(value) + " is not one of host, virtual";
+        return false;
+      }
+      options.clock = clock;
+    } else {
+      options.keys = std::string(value);
+    }
+  }
+  options.action = help ? Action::help : list_cards ? Action::list_cards : Action::run;
+  return true;
+}
+
+bool CheckCard(const Options& options, std::string& error) {
+  const std::string_view name = options.card.empty() ? vpc::DefaultCardName() : options.card;
+  const vpc::CardEntry* card = vpc::FindCard(name);
+  if (!card) {
+    error = "unknown card " + Quoted(name) + " (svgatest --list-cards shows the cards)";
+    return false;
+  }
+  if (options.vram_kb != 0 &&
+      std::find(card->vram_sizes_kb.begin(), card->vram_sizes_kb.end(), options.vram_kb) ==
+          card->vram_sizes_kb.end()) {
+    error = "--vram " + std::to_string(options.vram_kb) + ": the " + std::string(card->name) +
+            " can have " + SizesInWords(card->vram_sizes_kb);
+    return false;
+  }
+  return true;
+}
+
+std::string HelpText() {
+  std::string text =
+      "Usage: svgatest [--card NAME] [--vram KB] [--display window|terminal|none]\n"
+      "                [--snapshots DIR] [--clock host|virtual] [--keys TEXT]\n"
+      "                [--list-cards] [--help]\n"
+      "\n"
+      "Runs the SVGA test program on a virtual PC. The options configure that PC and how\n"
+      "its screen is shown; the test program itself takes no arguments.\n"
+      "\n"
+      "  --card NAME       the display card to build the PC with (default: ";
+  text += vpc::DefaultCardName();
+  text +=
+      ")\n"
+      "  --vram KB         its video memory; one of the sizes the chip can have\n"
+      "                    (default: the card's own)\n"
+      "  --display KIND    window: an SDL2 window; terminal: the picture in the terminal\n"
+      "                    with coloured half blocks; none: nothing is shown.\n"
+      "                    Default: window when a graphical display is there (DISPLAY or\n"
+      "                    WAYLAND_DISPLAY) and svgatest was built with SDL2, else\n"
+      "                    terminal when standard output is a terminal, else none\n"
+      "  --snapshots DIR   write the screen as DIR/0001.png, DIR/0002.png, ... at every\n"
+      "                    key wait while a graphics mode is on (DIR is created)\n"
+      "  --clock KIND      host: machine time is real time; virtual: time moves only with\n"
+      "                    the machine's work, the same in every run. Default: virtual\n"
+      "                    for --display none and scripted runs, else host\n"
+      "  --keys TEXT       a key script; without it, standard input is the key script\n"
+      "                    when it is not a terminal\n"
+      "  --list-cards      list the cards: name, the chip it emulates, default memory\n"
+      "  --help            this text\n"
+      "\n";
+  text += frontends::KeyScriptHelp();
+  text +=
+      "\n"
+      "Exit status: 0 when the run ended, 1 when it failed, 2 for a bad option.\n";
+  return text;
+}
+
+std::string CardList() {
+  size_t name_width = 0;
+  size_t description_width = 0;
+  for (const vpc::CardEntry& card : vpc::CardCatalogue()) {
+    name_width = std::max(name_width, card.name.size());
+    description_width = std::max(description_width, card.description.size());
+  }
+  std::string list;
+  for (const vpc::CardEntry& card : vpc::CardCatalogue()) {
+    std::string line(card.name);
+    line.resize(name_width + 2, ' ');
+    line += card.description;
+    line.resize(name_width + 2 + description_width + 2, ' ');
+    const std::string kilobytes = std::to_string(card.default_vram_kb);
+    line += std::string(kilobytes.size() < 5 ? 5 - kilobytes.size() : 0, ' ') + kilobytes + " KB";
+    list += line + "\n";
+  }
+  return list;
+}
+
+}  // namespace launcher

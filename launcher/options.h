@@ -1,0 +1,40 @@
+// The options of svgatest. They configure the virtual PC and how it is shown; the test
+// program itself takes no arguments.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "machine/clock.h"
+
+namespace launcher {
+
+enum class DisplayChoice { window, terminal, none };
+enum class Action { run, list_cards, help };
+
+struct Options {
+  Action action = Action::run;
+  std::string card;     // empty: the catalogue's default card
+  uint32_t vram_kb = 0;  // 0: the card's default
+  std::optional<DisplayChoice> display;
+  std::string snapshot_directory;  // empty: no snapshots
+  std::optional<vpc::ClockMode> clock;
+  std::optional<std::string> keys;
+};
+
+// Parses the arguments after the program name. Options take their value as the next
+// argument or after '=' (--card=NAME). A later option overrides an earlier one; --help
+// wins over --list-cards, both over running. False with a one-line reason in `error`.
+bool ParseOptions(std::span<const std::string_view> arguments, Options& options, std::string& error);
+
+// Checks --card and --vram against the card catalogue.
+bool CheckCard(const Options& options, std::string& error);
+
+std::string HelpText();
+// One line per card: name, the chip it emulates, default video memory in KB.
+std::string CardList();
+
+}  // namespace launcher
