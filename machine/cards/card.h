@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "machine/memory/window_map.h"
+#include "platform/machine.h"
 
 namespace vpc {
 
@@ -71,6 +72,11 @@ class Card {
   virtual std::span<const uint8_t> romImage() const = 0;
   // Physical base of the linear framebuffer; 0 for a card without one.
   virtual uint32_t linearFramebufferBase() const { return 0; }
+
+  // Vendor functions of the card's video BIOS (interrupt 10h), offered before the standard
+  // ones. Returns false when the card's BIOS does not know the function; `regs` is then
+  // unchanged.
+  virtual bool videoBiosCall(svga::RealModeCallStruct& regs) { return false; }
 
  protected:
   VgaCore* core_ = nullptr;
