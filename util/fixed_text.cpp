@@ -42,6 +42,7 @@ int32_t FixToDecimal(Fixed x, char* buffer) {
       place = NextPlace(place, rest);
     }
     while (out[-1] == '0') --out;
+    if (out[-1] == '.') --out;  // a value below 0.0001 has no fraction digit left
   }
   *out = '\0';
   return 0;
