@@ -2,6 +2,10 @@
 #pragma once
 
 #include "core/graphics_state.h"
+#include "core/pages.h"
+#include "core/power_of_two.h"
+#include "core/randomize.h"
+#include "core/view.h"
 #include "platform/machine.h"
 #include "platform/addresses.h"
 #include "platform/dos_memory.h"
@@ -16,3 +20,4 @@
 #include "platform/real_mode.h"
 #include "platform/registers.h"
 #include "platform/selectors.h"
+#include "util/numeric.h"
