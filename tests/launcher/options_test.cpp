@@ -1,0 +1,174 @@
+// svgatest's options: what they set, and one clear line with exit status 2 for each
+// mistake.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher/launcher.h"
+#include "launcher/options.h"
+#include "machine/cards/catalogue.h"
+
+namespace launcher {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunWith(const std::vector<std::string>& arguments) {
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  std::ostringstream out, err;
+  Outcome outcome;
+  outcome.status = RunSvgatest(views, out, err);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+TEST(Options, ReadsEveryOptionInBothForms) {
+  const std::vector<std::string_view> arguments = {
+      "--card=some-card", "--vram", "512",        "--display=none", "--clock", "virtual",
+      "--keys",           "ab\\n", "--snapshots", "shots"};
+  Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions(arguments, options, error)) << error;
+  EXPECT_EQ(options.action, Action::run);
+  EXPECT_EQ(options.card, "some-card");
+  EXPECT_EQ(options.vram_kb, 512u);
+  EXPECT_EQ(options.display, DisplayChoice::none);
+  EXPECT_EQ(options.clock, vpc::ClockMode::virtual_time);
+  EXPECT_EQ(options.keys, "ab\\n");
+  EXPECT_EQ(options.snapshot_directory, "shots");
+}
+
+TEST(Options, DefaultsLaterOptionsAndActions) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    Action action;
+    std::optional<DisplayChoice> display;
+    std::optional<vpc::ClockMode> clock;
+  } cases[] = {
+      {{}, Action::run, std::nullopt, std::nullopt},
+      {{"--display", "none", "--display", "terminal"}, Action::run, DisplayChoice::terminal, std::nullopt},
+      {{"--display", "window", "--clock", "host"}, Action::run, DisplayChoice::window, vpc::ClockMode::host},
+      {{"--list-cards"}, Action::list_cards, std::nullopt, std::nullopt},
+      {{"--list-cards", "--help"}, Action::help, std::nullopt, std::nullopt},
+      {{"-h"}, Action::help, std::nullopt, std::nullopt},
+  };
+  for (const auto& test : cases) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(test.arguments, options, error)) << error;
+    EXPECT_EQ(options.action, test.action);
+    EXPECT_EQ(options.display, test.display);
+    EXPECT_EQ(options.clock, test.clock);
+    EXPECT_TRUE(options.card.empty());
+    EXPECT_EQ(options.vram_kb, 0u);
+    EXPECT_FALSE(options.keys.has_value());
+  }
+}
+
+TEST(Options, EachMistakeGivesOneLineAndStatusTwo) {
+  char directory_name[] = "/tmp/launcher_options_XXXXXX";
+  const std::filesystem::path directory = mkdtemp(directory_name);
+  const std::string plain_file = (directory / "file").string();
+  std::ofstream(plain_file) << "x";
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message_part;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-x"}, "unknown option -x"},
+      {{"stray"}, "unexpected argument 'stray'"},
+      {{"--card"}, "--card needs a value"},
+      {{"--card="}, "--card needs a card name"},
+      {{"--card", "no-such-card"}, "unknown card 'no-such-card'"},
+      {{"--vram", "0"}, "--vram '0' is not a video memory size"},
+      {{"--vram", "12x"}, "--vram '12x' is not"},
+      {{"--vram", "-512"}, "--vram '-512' is not"},
+      {{"--vram", "99999999999"}, "is not a video memory size"},
+      {{"--vram", "3"}, "--vram 3: the "},
+      {{"--display", "tv"}, "--display 'tv' is not one of window, terminal, none"},
+      {{"--display"}, "--display needs a value"},
+      {{"--clock", "fast"}, "--clock 'fast' is not one of host, virtual"},
+      {{"--keys", "abc\\q"}, "--keys: key script: unknown escape \\q"},
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--snapshots", ""}, "--snapshots needs a directory"},
+      {{"--keys", "", "--snapshots", plain_file + "/below"}, "--snapshots: cannot create"},
+  };
+  for (const auto& test : cases) {
+    const Outcome outcome = RunWith(test.arguments);
+    const std::string name = test.arguments.front();
+    EXPECT_EQ(outcome.status, kExitUsage) << name;
+    EXPECT_TRUE(outcome.out.empty()) << name;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with("svgatest: ")) << outcome.err;
+    EXPECT_NE(outcome.err.find(test.message_part), std::string::npos) << outcome.err;
+  }
+  std::filesystem::remove_all(directory);
+}
+
+TEST(Options, VideoMemoryMustBeASizeTheCardCanHave) {
+  for (const vpc::CardEntry& card : vpc::CardCatalogue()) {
+    ASSERT_FALSE(card.vram_sizes_kb.empty()) << card.name;
+    for (const uint32_t size : card.vram_sizes_kb) {
+      Options options;
+      options.card = std::string(card.name);
+      options.vram_kb = size;
+      std::string error;
+      EXPECT_TRUE(CheckCard(options, error)) << card.name << " " << size << ": " << error;
+    }
+    Options options;
+    options.card = std::string(card.name);
+    options.vram_kb = card.vram_sizes_kb.back() * 2;
+    std::string error;
+    EXPECT_FALSE(CheckCard(options, error)) << card.name;
+    EXPECT_NE(error.find(std::string(card.name)), std::string::npos) << error;
+    EXPECT_NE(error.find(std::to_string(card.vram_sizes_kb.front())), std::string::npos) << error;
+  }
+}
+
+TEST(Options, ListCardsPrintsOneLinePerCard) {
+  const Outcome outcome = RunWith({"--list-cards"});
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_TRUE(outcome.err.empty());
+  std::istringstream lines(outcome.out);
+  std::string line;
+  size_t count = 0;
+  for (const vpc::CardEntry& card : vpc::CardCatalogue()) {
+    ASSERT_TRUE(std::getline(lines, line)) << "no line for " << card.name;
+    ++count;
+    EXPECT_TRUE(line.starts_with(std::string(card.name) + " ")) << line;
+    EXPECT_NE(line.find(std::string(card.description)), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with(" " + std::to_string(card.default_vram_kb) + " KB")) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << "extra line: " << line;
+  EXPECT_EQ(count, vpc::CardCatalogue().size());
+  EXPECT_NE(vpc::FindCard(vpc::DefaultCardName()), nullptr);
+}
+
+TEST(Options, HelpShowsTheUsageOptionsAndKeySyntax) {
+  const Outcome outcome = RunWith({"--help"});
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_TRUE(outcome.err.empty());
+  EXPECT_TRUE(outcome.out.starts_with(
+      "Usage: svgatest [--card NAME] [--vram KB] [--display window|terminal|none]\n"))
+      << outcome.out;
+  for (const char* part : {"--snapshots DIR", "--clock KIND", "--keys TEXT", "--list-cards",
+                           "\\e  Escape", "\\xHH", "answers 'q'"}) {
+    EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
+  }
+}
+
+}  // namespace
+}  // namespace launcher

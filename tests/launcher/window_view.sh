@@ -1,0 +1,71 @@
+#!/bin/sh
+# svgatest in a window, as a person sees it: run it on an Xvfb screen, take screenshots
+# with xwd until the window shows the demonstration's colour bars, press a key (in the
+# terminal svgatest also reads), and check that it ends.
+# Exit 77 (skipped) without Xvfb, xwd, tmux, python3, or an svgatest built without SDL2.
+svgatest=$1
+decoder=$2
+for tool in Xvfb xwd tmux python3; do
+  command -v $tool >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
+done
+[ -x "$svgatest" ] || { echo "no svgatest at '$svgatest'"; exit 1; }
+if env -u DISPLAY -u WAYLAND_DISPLAY "$svgatest" --display window --keys '' 2>&1 | grep -q 'without SDL2'; then
+  echo "svgatest was built without SDL2"
+  exit 77
+fi
+
+work=$(mktemp -d)
+socket="svgatest-window-view-$$"
+tmux_cmd() { tmux -L "$socket" -f /dev/null "$@"; }
+xvfb_pid=
+cleanup() {
+  tmux_cmd kill-server >/dev/null 2>&1
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+fail() { echo "FAIL: $1"; exit 1; }
+
+# A display number nobody uses.
+display_number=
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display_number=$n; break; fi
+done
+[ -n "$display_number" ] || fail "no free X display number"
+Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+tries=0
+until [ -e "/tmp/.X11-unix/X$display_number" ]; do
+  tries=$((tries + 1))
+  [ $tries -gt 50 ] && fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.2
+done
+
+tmux_cmd new-session -d -s view -x 100 -y 30 \
+  "DISPLAY=:$display_number '$svgatest' --display window --clock virtual 2>'$work/stderr'; echo \$? > '$work/status'; sleep 120" \
+  || fail "tmux did not start"
+
+# The eight bars, 80 pixels wide at twice the size: each colour over thousands of pixels.
+bars="255,0,0 0,255,0 0,0,255 0,255,255 255,0,255 255,255,0 170,170,170 170,85,0"
+tries=0
+until xwd -root -silent -display ":$display_number" > "$work/screen.xwd" 2>/dev/null &&
+      python3 "$decoder" "$work/screen.xwd" 5000 $bars > "$work/counts"; do
+  tries=$((tries + 1))
+  if [ $tries -gt 100 ]; then
+    cat "$work/counts" "$work/stderr" 2>/dev/null
+    fail "the window did not show the demonstration's colours"
+  fi
+  sleep 0.2
+done
+
+tmux_cmd send-keys -t view x
+tries=0
+until [ -s "$work/status" ]; do
+  tries=$((tries + 1))
+  [ $tries -gt 100 ] && fail "svgatest did not end after a key"
+  sleep 0.2
+done
+[ "$(cat "$work/status")" = 0 ] || fail "svgatest ended with status $(cat "$work/status"): $(cat "$work/stderr")"
+xwd -root -silent -display ":$display_number" > "$work/after.xwd" 2>/dev/null
+if python3 "$decoder" "$work/after.xwd" 1 255,0,0 >/dev/null; then fail "the window is still there"; fi
+echo "window view: all bar colours shown, closed after one key"
