@@ -33,12 +33,16 @@ void FrontendHost::gatherKeys(std::vector<vpc::KeyStroke>& keys) {
     source->takeKeys(keys);
     ended = ended || source->ended();
   }
-  if (script_) {
+  // The keys a closing source gives (a window's 'q' and Escape) count in every run;
+  // other keys only when no script is running.
+  if (ended) {
+    if (script_) {
+      script_->end();
+    } else {
+      script_.emplace(std::vector<vpc::KeyStroke>{});
+    }
+  } else if (script_) {
     keys.clear();
-    if (ended) script_->end();
-  } else if (ended) {
-    // The keys the closing source gave (a window's 'q' and Escape) still count.
-    script_.emplace(std::vector<vpc::KeyStroke>{});
   }
 }
 
