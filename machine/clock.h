@@ -11,8 +11,13 @@
 namespace vpc {
 
 inline constexpr uint64_t kPitHz = 1193182;
+inline constexpr uint64_t kNanosecondsPerSecond = 1000000000;
 
 enum class ClockMode { host, virtual_time };
+
+// The first nanosecond at which `Clock::ticks()` has reached `ticks` (rounded up, so that
+// converting back never falls short).
+uint64_t TicksToNanoseconds(uint64_t ticks);
 
 class Clock {
  public:
@@ -21,8 +26,11 @@ class Clock {
   ClockMode mode() const { return mode_; }
   // PIT ticks since power-on.
   uint64_t ticks() const;
-  // Time in nanoseconds since power-on (the same time base as `ticks`).
-  uint64_t nanoseconds() const;
+  // Time in nanoseconds since power-on (the same time base as `ticks`). Inline because
+  // the interrupt window compares it on every port access.
+  uint64_t nanoseconds() const {
+    return mode_ == ClockMode::virtual_time ? virtual_ns_ : hostNanoseconds();
+  }
 
   // One I/O bus cycle has passed (virtual time only; host time runs by itself).
   void portAccess() {
@@ -34,6 +42,8 @@ class Clock {
   static constexpr uint64_t kPortAccessNs = 1000;
 
  private:
+  uint64_t hostNanoseconds() const;
+
   ClockMode mode_;
   uint64_t virtual_ns_ = 0;
   std::chrono::steady_clock::time_point start_;

@@ -21,6 +21,16 @@ class VgaCore;
 class Pit;
 class Pic;
 class Keyboard;
+class CallbackRegistry;
+class StubArea;
+class RealModeCpu;
+class DescriptorTable;
+class DpmiHost;
+class VideoBios;
+class SystemBios;
+class KeyboardBios;
+class MouseServices;
+class DosServices;
 struct CardEntry;
 
 struct MachineConfig {
@@ -81,9 +91,35 @@ class VirtualPc final : public svga::Machine {
   Pit& pit();
   Pic& pic();
   Keyboard& keyboard();
+  MachineHost* host() const;
+
+  // The firmware and the extender. Tests reach the failure knobs here:
+  // dpmi().arena().setLimit(paragraphs) makes DOS memory run out,
+  // dpmi().locks().setBudgetPages(pages) makes page locks fail, and
+  // dos().fileSearch().setCurrentDirectory(path) moves DOS's current directory.
+  CallbackRegistry& callbacks();
+  StubArea& biosStubs();
+  RealModeCpu& realModeCpu();
+  DescriptorTable& descriptors();
+  DpmiHost& dpmi();
+  VideoBios& videoBios();
+  SystemBios& systemBios();
+  KeyboardBios& keyboardBios();
+  MouseServices& mouseServices();
+  DosServices& dos();
+
+  // The keyboard services' waiting, shared by DOS and the BIOS. `waitForKeystroke`
+  // returns once the BIOS buffer holds a key: it asks the host (or, without one or when
+  // the host queues nothing, queues 'q', so that no wait hangs). `pollInput` lets the
+  // host take in input. Both are interrupt windows.
+  void waitForKeystroke();
+  void pollInput();
 
  private:
   VirtualPc();
+  void deliverInterrupts();
+  void serveInterruptEntry(uint8_t vector, svga::CpuRegisters& regs);
+
   struct Devices;
   std::unique_ptr<Devices> devices_;
 };

@@ -1,0 +1,42 @@
+// The video BIOS, interrupt 10h.
+//
+// Built in: 00h set mode for the standard modes 03h and 13h (bit 7 of AL keeps video
+// memory), 0Fh get mode, 1A00h/1A01h display combination (VGA with colour display). AH=4Fh
+// goes to the VESA BIOS when one is attached and otherwise returns with AX unchanged (no
+// VESA). Every other function goes to the card's own BIOS extension when one is attached
+// and otherwise returns with the registers unchanged, as a BIOS without the function does.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/bios/service_extension.h"
+#include "machine/cpu/cpu_context.h"
+#include "machine/memory/address_space.h"
+#include "machine/vga/vga_core.h"
+
+namespace vpc {
+
+class VideoBios {
+ public:
+  VideoBios(VgaCore& vga, AddressSpace& memory) : vga_(vga), memory_(memory) {}
+
+  void handle(CpuContext& cpu);
+  // Function 00h. False for a mode the BIOS does not have (nothing changes then).
+  bool setMode(uint8_t mode_and_flags);
+
+  void setVesaBios(ServiceExtension* vesa) { vesa_ = vesa; }
+  void setCardExtension(ServiceExtension* extension) { card_extension_ = extension; }
+
+ private:
+  bool builtIn(CpuContext& cpu);
+  void writeModeFields(uint8_t mode, bool keep_memory);
+  void loadDefaultPalette(uint8_t mode);
+  void clearWindows(uint8_t mode);
+
+  VgaCore& vga_;
+  AddressSpace& memory_;
+  ServiceExtension* vesa_ = nullptr;
+  ServiceExtension* card_extension_ = nullptr;
+};
+
+}  // namespace vpc
