@@ -9,6 +9,10 @@ namespace vpc {
 
 enum class DisplayKind { text, packed_8bpp, unsupported };
 
+// A blanked screen: SR01 bit 5 turns the screen off (black); with the attribute index's
+// palette address source bit clear the attribute controller shows the overscan colour.
+enum class Blanking { none, black, overscan };
+
 struct DisplaySnapshot {
   DisplayKind kind = DisplayKind::text;
   int width = 0;             // visible pixels per line
@@ -21,6 +25,8 @@ struct DisplaySnapshot {
   int line_compare = 1023;
   bool panning_compat = false;  // AR10 bit 5: rows below the split ignore the panning
   int scan_repeat = 1;       // scan lines per pixel row (2 in 320x200)
+  Blanking blanking = Blanking::none;
+  uint8_t overscan_index = 0;  // AR11, the DAC entry of the border
   uint8_t dac_mask = 0xFF;
   std::array<std::array<uint8_t, 3>, 256> dac{};  // 6-bit components
 };

@@ -22,7 +22,8 @@ class Dac {
   void writeData(uint8_t value);  // 3C9h write; only the low 6 bits are kept
 
   // Internal access for the BIOS and the renderer.
-  std::array<uint8_t, 3> entry(int index) const { return palette_[index]; }
+  // Indexes outside 0-255 wrap (entry) or are ignored (setEntry); components keep 6 bits.
+  std::array<uint8_t, 3> entry(int index) const { return palette_[index & 0xFF]; }
   void setEntry(int index, std::array<uint8_t, 3> rgb);
   const std::array<std::array<uint8_t, 3>, 256>& palette() const { return palette_; }
 

@@ -6,9 +6,17 @@
 // 3C0h/3C1h with its index/data flip-flop (reset by reading input status 1); DAC 3C6h-3C9h;
 // input status 0 (3C2h read); feature control (3CAh read, 3BAh/3DAh write); video
 // subsystem enable 3C3h. Ports the card owns are offered to the card first.
+//
+// Behaviour of the plain VGA that programs can see:
+// - Index ports keep the bits `Card::indexMask` gives; the data port of an index with no
+//   register behind it reads 00h and ignores writes.
+// - The CRTC and input status 1 of the inactive address (monochrome while colour is
+//   selected, and the other way round) are not decoded: they read FFh, writes vanish.
+// - With 3C3h bit 0 clear the VGA decodes nothing but 3C3h (and the card's own ports).
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "machine/cards/card.h"
@@ -17,32 +25,27 @@
 #include "machine/port_bus.h"
 #include "machine/render/display_snapshot.h"
 #include "machine/vga/dac.h"
+#include "machine/vga/vga_timing.h"
 
 namespace vpc {
 
-// Frame timing of the current mode, in PIT ticks, derived from the CRTC and the clock
-// select of Miscellaneous Output.
-struct FrameTiming {
-  uint64_t frame_ticks = 0;            // one whole frame
-  uint64_t vertical_retrace_ticks = 0; // length of vertical retrace within it
-  uint64_t line_ticks = 0;             // one scan line
-  uint64_t display_enable_ticks = 0;   // active part of one scan line
-};
-
 class VgaCore : public PortDevice {
  public:
+  // Attaches the card to the core and resets both.
   VgaCore(Card& card, AddressSpace& memory, const Clock& clock);
 
   // Claims the VGA ports and the card's own ports on the bus.
   void attach(PortBus& bus);
-  // Power-on state (the BIOS then sets a mode).
+  // Power-on state (the BIOS then sets a mode): every register zero, the DAC black,
+  // monochrome addressing, video memory not decoded, then the card's own reset.
   void reset();
 
   uint8_t readPort(uint16_t port) override;
   void writePort(uint16_t port, uint8_t value) override;
 
   // Internal access for the BIOS model, the card and tests: no side effects beyond the
-  // derived state (window map, timing) a real write would change.
+  // derived state (window map, timing) a real write would change. `setReg` bypasses the
+  // card and the CR11 write protection but keeps only the bits the register implements.
   uint8_t miscOutput() const;
   void setMiscOutput(uint8_t value);
   bool colourAddressing() const;  // Misc Output bit 0
@@ -52,7 +55,9 @@ class VgaCore : public PortDevice {
   Dac& dac();
   const Dac& dac() const;
 
-  // Loads the standard register set of BIOS mode 03h or 13h (other numbers: false).
+  // Loads the standard register set of BIOS mode 03h or 13h (other numbers: false). The
+  // DAC is left alone; the attribute controller is left at index 20h (palette on) with its
+  // flip-flop at the index.
   bool loadStandardMode(uint8_t mode);
 
   // Start address (CR0Ch/CR0Dh plus the card's extension bits) and offset register
@@ -68,11 +73,21 @@ class VgaCore : public PortDevice {
   DisplaySnapshot snapshot() const;
 
   Card& card();
+  const Card& card() const;
   AddressSpace& memory();
+  uint32_t videoMemorySize() const;
 
  private:
-  struct State;
-  // Register files and the flip-flop live in vga_core.cpp and its helpers.
+  uint8_t readIndexed(VgaUnit unit, uint8_t index);
+  void writeIndexed(VgaUnit unit, uint8_t index, uint8_t value);
+  void storeStandard(VgaUnit unit, uint8_t index, uint8_t value);
+  void afterIndexedWrite(VgaUnit unit, uint8_t index);
+  uint8_t readInputStatus1();
+  uint8_t readAttributePort() const;
+  void writeAttributePort(uint8_t value);
+  // Whether a CRTC or input status 1 port is the one the I/O address select decodes.
+  bool decodesCrtcBlock(uint16_t port) const;
+
   Card& card_;
   AddressSpace& memory_;
   const Clock& clock_;
@@ -84,12 +99,16 @@ class VgaCore : public PortDevice {
   uint8_t sequencer_index_ = 0;
   uint8_t graphics_index_ = 0;
   uint8_t crtc_index_ = 0;
-  uint8_t attribute_index_ = 0;
+  uint8_t attribute_index_ = 0;  // bits 0-4 the register, bit 5 palette address source
   bool attribute_flip_flop_data_ = false;
   uint8_t feature_control_ = 0;
   uint8_t subsystem_enable_ = 1;
   Dac dac_;
-  std::array<bool, 65536>* card_ports_ = nullptr;
+  std::bitset<65536> card_ports_;
+  // Timing depends on a handful of registers; recomputed at the first status read after
+  // one of them may have changed.
+  mutable FrameTiming timing_;
+  mutable bool timing_stale_ = true;
 };
 
 }  // namespace vpc

@@ -1,0 +1,87 @@
+// What the CRTC, the attribute controller and the DAC tell the renderer.
+#include "machine/vga/vga_core.h"
+#include "machine/vga/vga_registers.h"
+
+namespace vpc {
+
+namespace {
+
+// Bytes of video memory (in the linear layout of the 256-colour modes) per CRTC address
+// unit: doubleword mode counts four bytes, word mode two, byte mode one.
+uint32_t AddressUnitBytes(uint8_t underline_location, uint8_t mode_control) {
+  if (underline_location & vga::kDoublewordMode) return 4;
+  if (!(mode_control & vga::kByteMode)) return 2;
+  return 1;
+}
+
+}  // namespace
+
+uint32_t VgaCore::startAddress() const {
+  const uint32_t standard =
+      (uint32_t(crtc_[vga::kCrStartAddressHigh]) << 8) | crtc_[vga::kCrStartAddressLow];
+  return standard + card_.displayExtensions().start_address_high;
+}
+
+uint32_t VgaCore::lineOffset() const {
+  return crtc_[vga::kCrOffset] + card_.displayExtensions().offset_high;
+}
+
+DisplaySnapshot VgaCore::snapshot() const {
+  using namespace vga;
+  const DisplayExtensions extensions = card_.displayExtensions();
+  DisplaySnapshot display;
+
+  const uint8_t mode_control = attribute_[kArModeControl];
+  const bool vga_256 = (graphics_[kGrMode] & kShift256) && (mode_control & kEightBitColour);
+  if (extensions.packed_pixel_8bpp || vga_256) {
+    display.kind = DisplayKind::packed_8bpp;
+  } else if (mode_control & kGraphicsMode) {
+    display.kind = DisplayKind::unsupported;  // planar and CGA-style graphics are not shown
+  } else {
+    display.kind = DisplayKind::text;
+  }
+
+  // The VGA's own 256-colour mode spends two dots on each pixel; a chip's packed-pixel
+  // mode shows one pixel per dot.
+  const bool one_pixel_per_dot = extensions.packed_pixel_8bpp;
+  const int dots = (int(crtc_[kCrHorizontalDisplayEnd]) + 1) * 8;
+  display.width = one_pixel_per_dot ? dots : dots / 2;
+
+  const uint8_t overflow = crtc_[kCrOverflow];
+  const uint8_t max_scan = crtc_[kCrMaximumScanLine];
+  const uint32_t display_end = (crtc_[kCrVerticalDisplayEnd] | ((overflow & 0x02) << 7) |
+                                ((overflow & 0x40) << 3)) +
+                               extensions.vertical_display_end_high;
+  display.scan_repeat = ((max_scan & 0x1F) + 1) * ((max_scan & kScanDoubling) ? 2 : 1);
+  display.height = int((display_end + 1) / uint32_t(display.scan_repeat));
+
+  // The products are taken in 64 bits and brought below the memory size, where the
+  // CRTC's address counter wraps too.
+  const uint64_t unit = AddressUnitBytes(crtc_[kCrUnderlineLocation], crtc_[kCrModeControl]);
+  const uint64_t memory_size = videoMemorySize();
+  const uint64_t start_byte = uint64_t(startAddress()) * unit;
+  const uint64_t line_bytes = uint64_t(lineOffset()) * 2 * unit;
+  display.start_byte = uint32_t(memory_size ? start_byte % memory_size : 0);
+  display.line_bytes = uint32_t(memory_size ? line_bytes % memory_size : 0);
+
+  const uint8_t panning = attribute_[kArHorizontalPanning];
+  display.pixel_panning = one_pixel_per_dot ? (panning & 0x07) : ((panning >> 1) & 0x03);
+
+  const uint32_t line_compare = crtc_[kCrLineCompare] | ((overflow & kLineCompareBit8) << 4) |
+                                ((max_scan & kLineCompareBit9) << 3);
+  display.line_compare = int(line_compare + extensions.line_compare_high);
+  display.panning_compat = mode_control & kPanningCompatibility;
+
+  if (sequencer_[kSrClockingMode] & kScreenOff) {
+    display.blanking = Blanking::black;
+  } else if (!(attribute_index_ & kPaletteAddressSource)) {
+    display.blanking = Blanking::overscan;
+  }
+  display.overscan_index = attribute_[kArOverscanColour];
+
+  display.dac_mask = dac_.readMask();
+  display.dac = dac_.palette();
+  return display;
+}
+
+}  // namespace vpc
