@@ -73,10 +73,10 @@ class Card {
   // Physical base of the linear framebuffer; 0 for a card without one.
   virtual uint32_t linearFramebufferBase() const { return 0; }
 
-  // Vendor functions of the card's video BIOS (interrupt 10h), offered before the standard
-  // ones. Returns false when the card's BIOS does not know the function; `regs` is then
-  // unchanged.
-  virtual bool videoBiosCall(svga::RealModeCallStruct& regs) { return false; }
+  // Vendor functions of the card's video BIOS (interrupt 10h), asked for every function the
+  // standard BIOS does not have. Returns false when the card's BIOS does not know the
+  // function either; `regs` is then unchanged.
+  virtual bool videoBiosCall(svga::CpuRegisters& regs) { return false; }
 
  protected:
   VgaCore* core_ = nullptr;

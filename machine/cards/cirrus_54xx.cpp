@@ -1,0 +1,208 @@
+#include "machine/cards/cirrus_54xx.h"
+
+#include <string>
+
+#include "machine/cards/banked_window.h"
+#include "machine/cards/extended_card.h"
+#include "machine/cards/video_rom.h"
+#include "machine/vga/vga_core.h"
+
+namespace vpc {
+namespace {
+
+constexpr uint8_t kExtensionsGate = 1;
+constexpr uint8_t kUnlockKey = 0x12;
+constexpr uint8_t kReadsUnlocked = 0x12;
+constexpr uint8_t kReadsLocked = 0x0F;
+
+constexpr uint8_t kSr06Unlock = 0x06;
+constexpr uint8_t kSr07ExtendedMode = 0x07;
+constexpr uint8_t kSr0AScratch = 0x0A;
+constexpr uint8_t kSr0FDramControl = 0x0F;
+constexpr uint8_t kGr09Offset0 = 0x09;
+constexpr uint8_t kGr0AOffset1 = 0x0A;
+constexpr uint8_t kGr0BModeExtensions = 0x0B;
+constexpr uint8_t kCr1BExtendedDisplay = 0x1B;
+constexpr uint8_t kCr1DOverlay = 0x1D;
+constexpr uint8_t kCr27Id = 0x27;
+
+// GR0B: bit 0 enables offset register 1 (two 32 KB windows), bit 5 the 16 KB granularity.
+constexpr uint8_t kDualPaging = 0x01;
+constexpr uint8_t kGranularity16k = 0x20;
+// SR0F bits 3, 4 and 7: DRAM organisation straps.
+constexpr uint8_t kDramStrapBits = 0x98;
+
+const Cirrus54Variant kVariants[] = {
+    // name,      id,   banks, GR0A,  16K,   LCD,   start bits, memory code
+    {"AVGA2",    0x18, 0x7F, false, false, false, 1, CirrusMemoryCode::low_bits},
+    {"GD-5402",  0x88, 0xFF, true,  false, false, 1, CirrusMemoryCode::high_bits},
+    {"GD-5402",  0x89, 0xFF, true,  false, false, 1, CirrusMemoryCode::high_bits},
+    {"GD-5420",  0x8A, 0xFF, true,  false, false, 2, CirrusMemoryCode::high_bits},
+    {"GD-5420",  0x8B, 0xFF, true,  false, false, 2, CirrusMemoryCode::high_bits},
+    {"GD-5422",  0x8C, 0xFF, true,  false, false, 2, CirrusMemoryCode::high_bits},
+    {"GD-5424",  0x94, 0xFF, true,  false, false, 2, CirrusMemoryCode::high_bits},
+    {"GD-5426",  0x90, 0xFF, true,  true,  false, 3, CirrusMemoryCode::high_bits},
+    {"GD-5428",  0x98, 0xFF, true,  true,  false, 3, CirrusMemoryCode::high_bits},
+    {"GD-5429",  0x9C, 0xFF, true,  true,  false, 3, CirrusMemoryCode::high_bits},
+    {"GD-5430",  0xA0, 0xFF, true,  true,  false, 4, CirrusMemoryCode::high_bits},
+    {"GD-5434",  0xA8, 0xFF, true,  true,  false, 4, CirrusMemoryCode::high_bits},
+    {"GD-545x",  0xB0, 0xFF, true,  true,  false, 4, CirrusMemoryCode::high_bits},
+    {"GD-5436",  0xAC, 0xFF, true,  true,  false, 4, CirrusMemoryCode::high_bits},
+    // The 62x5 keep the family in CR27 bits 6-7 and have a 7-bit offset register.
+    {"GD-6205",  0x02, 0x7F, true,  false, true,  4, CirrusMemoryCode::high_bits},
+    {"GD-6215",  0x82, 0x7F, true,  false, true,  4, CirrusMemoryCode::high_bits},
+    {"GD-6225",  0xC2, 0x7F, true,  false, true,  4, CirrusMemoryCode::high_bits},
+    {"GD-6235",  0x42, 0x7F, true,  false, true,  4, CirrusMemoryCode::high_bits},
+};
+
+// What the BIOS leaves in SR0A after sizing memory.
+uint8_t MemoryCode(CirrusMemoryCode style, uint32_t vram_kb) {
+  if (style == CirrusMemoryCode::low_bits) {
+    if (vram_kb >= 1024) return 0x02;
+    return vram_kb >= 512 ? 0x01 : 0x00;
+  }
+  if (vram_kb >= 2048) return 0x18;
+  if (vram_kb >= 1024) return 0x10;
+  return vram_kb >= 512 ? 0x08 : 0x00;
+}
+
+uint8_t DramStraps(uint32_t vram_kb) {
+  if (vram_kb >= 4096) return 0x98;
+  if (vram_kb >= 2048) return 0x18;
+  return vram_kb >= 1024 ? 0x10 : 0x00;
+}
+
+class Cirrus54Card final : public ExtendedCard {
+ public:
+  Cirrus54Card(const Cirrus54Variant& variant, uint32_t vram_kb)
+      : ExtendedCard(vram_kb, {0x1F, 0x3F, 0x3F}), variant_(variant) {
+    defineRegisters();
+    const std::string banner = std::string("Cirrus Logic ") + variant_.name + " VGA BIOS";
+    rom_ = BuildVideoRom({{0x0080, banner}, {0x00C0, "Copyright Cirrus Logic, Inc."}});
+  }
+
+  void windowMap(const VgaCore& core, WindowMap& map) const override {
+    const ExtensionRegisterFile& graphics = registers_.unit(VgaUnit::graphics);
+    const uint8_t mode = graphics.value(kGr0BModeExtensions);
+    const uint32_t granularity = (mode & kGranularity16k) ? 0x4000 : 0x1000;
+    const uint32_t lower = graphics.value(kGr09Offset0) * granularity;
+    const uint32_t upper = graphics.value(kGr0AOffset1) * granularity;
+    MapBankedWindow(core,
+                    (mode & kDualPaging) ? BankedWindow::Halves(lower, upper)
+                                         : BankedWindow::Single(lower),
+                    map);
+  }
+
+  DisplayExtensions displayExtensions() const override {
+    const ExtensionRegisterFile& crtc = registers_.unit(VgaUnit::crtc);
+    const uint8_t extended = crtc.value(kCr1BExtendedDisplay);
+    DisplayExtensions extensions;
+    extensions.start_address_high = uint32_t(extended & 0x01) << 16 |
+                                    uint32_t((extended >> 2) & 1) << 17 |
+                                    uint32_t((extended >> 3) & 1) << 18 |
+                                    uint32_t(crtc.bit(kCr1DOverlay, 7)) << 19;
+    extensions.offset_high = uint32_t((extended >> 4) & 1) << 8;
+    extensions.packed_pixel_8bpp = registers_.unit(VgaUnit::sequencer).bit(kSr07ExtendedMode, 0);
+    return extensions;
+  }
+
+ protected:
+  bool readSpecial(VgaUnit unit, uint8_t index, uint8_t& value) override {
+    if (unit != VgaUnit::sequencer || index != kSr06Unlock) return false;
+    value = unlocked_ ? kReadsUnlocked : kReadsLocked;
+    return true;
+  }
+
+  bool writeSpecial(VgaUnit unit, uint8_t index, uint8_t value) override {
+    if (unit != VgaUnit::sequencer || index != kSr06Unlock) return false;
+    unlocked_ = value == kUnlockKey;
+    return true;
+  }
+
+  uint32_t openGates() const override { return unlocked_ ? 1u << kExtensionsGate : 0; }
+
+  void registerWritten(VgaUnit unit, uint8_t index) override {
+    if (unit == VgaUnit::graphics &&
+        (index == kGr09Offset0 || index == kGr0AOffset1 || index == kGr0BModeExtensions)) {
+      windowMapChanged();
+    }
+  }
+
+  void resetChip() override {
+    unlocked_ = false;
+    ExtensionRegisterFile& sequencer = registers_.unit(VgaUnit::sequencer);
+    sequencer.set(kSr0AScratch, MemoryCode(variant_.memory_code, vramKb()));
+    sequencer.set(kSr0FDramControl, static_cast<uint8_t>(0x20 | DramStraps(vramKb())));
+  }
+
+ private:
+  void defineRegisters() {
+    constexpr uint8_t gate = kExtensionsGate;
+    ExtensionRegisterFile& sequencer = registers_.unit(VgaUnit::sequencer);
+    sequencer.define({
+        {kSr07ExtendedMode, 0x00, 0xFF, gate},
+        {0x08, 0x00, 0xFF, gate},   // EEPROM control
+        {0x09, 0x00, 0xFF, gate},   // scratch pad 0
+        {kSr0AScratch, 0x00, 0xFF, gate},
+        {0x0B, 0x4A, 0x7F, gate},   // VCLK numerators 0-3
+        {0x0C, 0x5B, 0x7F, gate},
+        {0x0D, 0x42, 0x7F, gate},
+        {0x0E, 0x7E, 0x7F, gate},
+        {kSr0FDramControl, 0x20, static_cast<uint8_t>(~kDramStrapBits), gate},
+        {0x10, 0x00, 0xFF, gate},   // hardware cursor position and attributes
+        {0x11, 0x00, 0xFF, gate},
+        {0x12, 0x00, 0xFF, gate},
+        {0x13, 0x00, 0x3F, gate},
+        {0x1B, 0x2B, 0x3F, gate},   // VCLK denominators 0-3
+        {0x1C, 0x2F, 0x3F, gate},
+        {0x1D, 0x1F, 0x3F, gate},
+        {0x1E, 0x2A, 0x3F, gate},
+        {0x1F, 0x1C, 0x3F, gate},   // memory clock
+    });
+    if (variant_.lcd_registers) {
+      sequencer.define({{0x19, 0x00, 0xFF, gate}, {0x1A, 0x00, 0xFF, gate}});
+    }
+
+    ExtensionRegisterFile& graphics = registers_.unit(VgaUnit::graphics);
+    graphics.define({kGr09Offset0, 0x00, variant_.bank_mask, gate});
+    uint8_t mode_mask = 0x0E;
+    if (variant_.second_bank) {
+      graphics.define({kGr0AOffset1, 0x00, variant_.bank_mask, gate});
+      mode_mask |= kDualPaging;
+    }
+    if (variant_.granularity_16k) mode_mask |= kGranularity16k;
+    graphics.define({
+        {kGr0BModeExtensions, 0x00, mode_mask, gate},
+        {0x0C, 0xFF, 0xFF, gate},   // colour key
+        {0x0D, 0x00, 0xFF, gate},   // colour key mask
+        {0x0E, 0x00, 0x3F, gate},   // miscellaneous control
+    });
+
+    uint8_t display_mask = 0x33;  // start bit 16, address wrap, offset bit 8, blanking
+    if (variant_.start_extension_bits >= 2) display_mask |= 0x04;
+    if (variant_.start_extension_bits >= 3) display_mask |= 0x08;
+    ExtensionRegisterFile& crtc = registers_.unit(VgaUnit::crtc);
+    crtc.define({
+        {0x19, 0x00, 0xFF, gate},   // interlace end
+        {0x1A, 0x00, 0xFF, gate},   // miscellaneous control
+        {kCr1BExtendedDisplay, 0x00, display_mask, gate},
+        {kCr27Id, variant_.id, 0x00, gate},
+    });
+    if (variant_.start_extension_bits >= 4) crtc.define({kCr1DOverlay, 0x00, 0x80, gate});
+  }
+
+  Cirrus54Variant variant_;
+  bool unlocked_ = false;
+};
+
+}  // namespace
+
+const Cirrus54Variant& Cirrus54VariantOf(Cirrus54Chip chip) {
+  return kVariants[static_cast<int>(chip)];
+}
+
+std::unique_ptr<Card> CreateCirrus54Card(const Cirrus54Variant& variant, uint32_t vram_kb) {
+  return std::make_unique<Cirrus54Card>(variant, vram_kb);
+}
+
+}  // namespace vpc

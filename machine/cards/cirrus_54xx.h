@@ -1,0 +1,47 @@
+// Cirrus Logic GD-54xx and GD-62x5 (and the Acumos AVGA2 they grew from).
+//
+// SR06 is the key: writing 12h opens every extension register, any other value closes
+// them again; it reads 12h while open and 0Fh while closed. CR27 is the ID register.
+// Banks: GR09 (offset register 0) and GR0A (offset register 1) in 4 KB units, or 16 KB
+// units when GR0B bit 5 is set on chips that have it; GR0B bit 0 splits the 64 KB window
+// into A0000h (GR09) and A8000h (GR0A). Display start bits 16-18 in CR1B bits 0, 2, 3 and
+// bit 19 in CR1D bit 7; line offset bit 8 in CR1B bit 4; SR07 bit 0 selects the packed
+// 256-colour mode. The BIOS leaves its memory code in scratch register SR0A; SR0F bits
+// 3, 4 and 7 show how the DRAM is organised.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "machine/cards/card.h"
+
+namespace vpc {
+
+enum class Cirrus54Chip {
+  avga2, gd5402, gd5402_r1, gd5420, gd5420_r1, gd5422, gd5424, gd5426, gd5428, gd5429,
+  gd5430, gd5434, gd545x, gd5436, gd6205, gd6215, gd6225, gd6235,
+};
+
+enum class CirrusMemoryCode { low_bits, high_bits };  // SR0A bits 0-1 or bits 3-4
+
+struct Cirrus54Variant {
+  const char* name = "";            // for the ROM banner
+  uint8_t id = 0;                   // CR27
+  uint8_t bank_mask = 0xFF;         // implemented bits of GR09/GR0A
+  bool second_bank = true;          // GR0A and the split window exist
+  bool granularity_16k = false;     // GR0B bit 5 exists
+  bool lcd_registers = false;       // the 62x5 flat-panel registers (SR19 among them)
+  int start_extension_bits = 2;     // 1: CR1B bit 0; 2: + bit 2; 3: + bit 3; 4: + CR1D bit 7
+  CirrusMemoryCode memory_code = CirrusMemoryCode::high_bits;
+};
+
+const Cirrus54Variant& Cirrus54VariantOf(Cirrus54Chip chip);
+
+std::unique_ptr<Card> CreateCirrus54Card(const Cirrus54Variant& variant, uint32_t vram_kb);
+
+template <Cirrus54Chip chip>
+std::unique_ptr<Card> CreateCirrus54(uint32_t vram_kb) {
+  return CreateCirrus54Card(Cirrus54VariantOf(chip), vram_kb);
+}
+
+}  // namespace vpc

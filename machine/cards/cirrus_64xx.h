@@ -1,0 +1,36 @@
+// Cirrus Logic GD-64xx (GD-6410, 6412, 6420, 6440) and the GD-5410, which shares their
+// register set.
+//
+// GR0A is the extension key: writing ECh opens the extension registers and reads back 01h,
+// any other value closes them and reads back 00h. GR AA holds the chip ID in its high
+// nibble and the revision in its low nibble; GR9A bits 0-1 are the memory-size strap
+// (256 KB shifted left by the value). Banks in 4 KB units: GR0E and GR0F. GR0D bit 0
+// turns banking on; with bit 2 set, A0000h-A7FFFh shows GR0F and A8000h-AFFFFh GR0E (two
+// 32 KB windows), otherwise the whole 64 KB window is read through GR0E and written
+// through GR0F. GR7C holds display-start bits 16-23.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "machine/cards/card.h"
+
+namespace vpc {
+
+enum class Cirrus64Chip { gd6410, gd6412, gd5410, gd6420, gd6440 };
+
+struct Cirrus64Variant {
+  const char* name = "";
+  uint8_t id = 0;  // GR AA
+};
+
+const Cirrus64Variant& Cirrus64VariantOf(Cirrus64Chip chip);
+
+std::unique_ptr<Card> CreateCirrus64Card(const Cirrus64Variant& variant, uint32_t vram_kb);
+
+template <Cirrus64Chip chip>
+std::unique_ptr<Card> CreateCirrus64(uint32_t vram_kb) {
+  return CreateCirrus64Card(Cirrus64VariantOf(chip), vram_kb);
+}
+
+}  // namespace vpc

@@ -1,0 +1,38 @@
+// Compaq IVGS, AVGA, AV Port and QVision 1024/1280.
+//
+// GR0F is the key: 05h opens the extension registers GR40 and up; 0Fh opens them and the
+// QVision configuration registers as well; any other value closes them. GR0C is the ID
+// register (ID in bits 3-7, revision in bits 0-2). The QVision chips keep the memory
+// configuration in GR54 (00h = 1 MB, 02h = 512 KB, 08h = 2 MB); GR56 bit 2 tells the
+// QVision 1280 from the 1024 built on the same chip. Banks: GR45 and GR46 in 4 KB units
+// (16 KB on the QVision 1280 while GR42 bit 7 is set); GR40 bit 0 splits the 64 KB window
+// into A0000h (GR45) and A8000h (GR46), otherwise GR45 maps the whole window. GR42 bits 2-3
+// hold display-start bits 16-17 and bit 0 line-offset bit 8.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "machine/cards/card.h"
+
+namespace vpc {
+
+enum class CompaqChip { ivgs, avga, avport, qv1024, qv1280 };
+
+struct CompaqVariant {
+  const char* name = "";
+  uint8_t id = 0;                   // GR0C
+  bool qvision = false;             // GR50-GR5F configuration registers
+  bool qv1280 = false;              // GR56 bit 2, GR42 bit 7
+};
+
+const CompaqVariant& CompaqVariantOf(CompaqChip chip);
+
+std::unique_ptr<Card> CreateCompaqCard(const CompaqVariant& variant, uint32_t vram_kb);
+
+template <CompaqChip chip>
+std::unique_ptr<Card> CreateCompaq(uint32_t vram_kb) {
+  return CreateCompaqCard(CompaqVariantOf(chip), vram_kb);
+}
+
+}  // namespace vpc

@@ -1,0 +1,50 @@
+#include "machine/cards/extended_card.h"
+
+#include "machine/vga/vga_core.h"
+
+namespace vpc {
+
+ExtendedCard::ExtendedCard(uint32_t vram_kb, IndexWidths widths)
+    : vram_kb_(vram_kb), widths_(widths) {}
+
+void ExtendedCard::reset() {
+  registers_.reset();
+  resetChip();
+}
+
+bool ExtendedCard::readIndexed(VgaUnit unit, uint8_t index, uint8_t& value) {
+  if (readSpecial(unit, index, value)) return true;
+  return registers_.claimRead(unit, index, value);
+}
+
+bool ExtendedCard::writeIndexed(VgaUnit unit, uint8_t index, uint8_t value) {
+  bool claimed = writeSpecial(unit, index, value);
+  if (!claimed) claimed = registers_.claimWrite(unit, index, value, openGates());
+  if (claimed) registerWritten(unit, index);
+  return claimed;
+}
+
+uint8_t ExtendedCard::indexMask(VgaUnit unit) const {
+  switch (unit) {
+    case VgaUnit::sequencer: return widths_.sequencer;
+    case VgaUnit::graphics: return widths_.graphics;
+    case VgaUnit::crtc: return widths_.crtc;
+    case VgaUnit::attribute: break;
+  }
+  return 0x1F;
+}
+
+uint8_t ExtendedCard::extensionRegister(VgaUnit unit, uint8_t index) const {
+  return registers_.unit(unit).value(index);
+}
+
+void ExtendedCard::setExtensionRegister(VgaUnit unit, uint8_t index, uint8_t value) {
+  registers_.unit(unit).set(index, value);
+  registerWritten(unit, index);
+}
+
+void ExtendedCard::windowMapChanged() {
+  if (core_ != nullptr) core_->windowMapChanged();
+}
+
+}  // namespace vpc

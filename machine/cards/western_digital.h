@@ -1,0 +1,51 @@
+// Western Digital (Paradise) PVGA1A and the WD90Cxx chips.
+//
+// Three keys, each opening one group of extension registers while its value is in place:
+// - GR0F (PR5) bits 0-2 = 5 opens GR09-GR0E (PR0A, PR0B, PR1-PR4);
+// - CR29 (PR10) with bits 0-3 = 5 and bit 7 set opens CR2A and up (90C00 and later);
+// - SR06 (PR20) with bits 3 and 6 set opens SR07 and up (90C10 and later).
+// The generations differ in which registers exist and which bits stick: PVGA1A has only the
+// first group; 90C00 adds the CRTC group; 90C10/11 the sequencer group with SR10 (PR30);
+// the 90C20/20A/22 flat-panel chips lack SR10 and have the flat-panel registers CR31-CR34;
+// 90C24 and later add SR14 (PR34) and ID digits in CR36/CR37; 90C33 and later add CR3E and
+// a ninth bank bit in SR14 bits 6 and 7.
+// Memory-size strap: GR0B bits 6-7 (2 = 512 KB, 3 = 1 MB) and, on 90C33 and later, CR3E
+// bit 7 for 2 MB. Banks in 4 KB units: GR09 (PR0A) and GR0A (PR0B). SR11 bit 7 makes PR0A
+// the read bank and PR0B the write bank over the whole window; otherwise GR0B bit 3 splits
+// the window into a lower half (PR0A) and an upper half (PR0B); otherwise PR0A maps it all.
+// Display start bits 16-17 in GR0D bits 3-4, bit 18 in CR3E bit 6.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "machine/cards/card.h"
+
+namespace vpc {
+
+enum class WdChip {
+  pvga1a, wd90c00, wd90c11, wd90c20, wd90c20a, wd90c22, wd90c24, wd90c26, wd90c27,
+  wd90c30, wd90c31, wd90c33, wd90c35,
+};
+
+enum class WdGeneration { pvga1a, wd90c00, wd90c1x, wd90c2x, wd90c24, wd90c3x };
+
+struct WdVariant {
+  const char* name = "";
+  WdGeneration generation = WdGeneration::pvga1a;
+  uint8_t bank_mask = 0x7F;         // implemented bits of PR0A/PR0B
+  uint8_t panel_control_mask = 0;   // bits of CR31 that stick (flat-panel chips)
+  char id_digits[2] = {0, 0};       // CR36/CR37 (90C24 and later)
+  bool bank_bit_8 = false;          // SR14 bits 6-7 and CR3E (90C33 and later)
+};
+
+const WdVariant& WdVariantOf(WdChip chip);
+
+std::unique_ptr<Card> CreateWdCard(const WdVariant& variant, uint32_t vram_kb);
+
+template <WdChip chip>
+std::unique_ptr<Card> CreateWd(uint32_t vram_kb) {
+  return CreateWdCard(WdVariantOf(chip), vram_kb);
+}
+
+}  // namespace vpc
