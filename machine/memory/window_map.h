@@ -30,6 +30,7 @@ struct WindowMap {
   // from `offset` on, wrapping at `vram_size`.
   void map(uint32_t linear, uint32_t length, int64_t offset, uint32_t vram_size, bool for_read,
            bool for_write) {
+    if (vram_size == 0 || offset < 0 || linear < kWindowAreaBase) return;
     for (uint32_t page = 0; page < length / kWindowPageSize; ++page) {
       const uint32_t index = (linear - kWindowAreaBase) / kWindowPageSize + page;
       if (index >= static_cast<uint32_t>(kWindowPages)) break;
