@@ -73,7 +73,9 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Create(std::string_view title, s
 
 WindowFrontend::~WindowFrontend() {
   close();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The window is the program's only SDL user; SDL_Quit also lets go of what the video
+  // subsystem started (the D-Bus connection among it).
+  SDL_Quit();
 }
 
 void WindowFrontend::close() {

@@ -41,8 +41,10 @@ until [ -e "/tmp/.X11-unix/X$display_number" ]; do
   sleep 0.2
 done
 
+# The X, GL and D-Bus libraries SDL loads keep allocations until exit, which a sanitizer
+# build would report as leaks of svgatest; the unit tests look for svgatest's own.
 tmux_cmd new-session -d -s view -x 100 -y 30 \
-  "DISPLAY=:$display_number '$svgatest' --display window --clock virtual 2>'$work/stderr'; echo \$? > '$work/status'; sleep 120" \
+  "DISPLAY=:$display_number ASAN_OPTIONS=detect_leaks=0 '$svgatest' --display window --clock virtual 2>'$work/stderr'; echo \$? > '$work/status'; sleep 120" \
   || fail "tmux did not start"
 
 # The eight bars, 80 pixels wide at twice the size: each colour over thousands of pixels.
