@@ -152,6 +152,11 @@ uint16_t Pit::count(int channel) {
   return countAt(channels_[channel], now);
 }
 
+uint32_t Pit::reload(int channel) {
+  settle(channels_[channel], clock_.ticks());
+  return channels_[channel].reload;
+}
+
 bool Pit::output(int channel) {
   const uint64_t now = clock_.ticks();
   settle(channels_[channel], now);

@@ -45,7 +45,7 @@ class Pit : public PortDevice {
 
   // Internal state, for tests and the BIOS.
   uint16_t count(int channel);  // as a counter read would show it (0 for 65536)
-  uint32_t reload(int channel) const { return channels_[channel].reload; }
+  uint32_t reload(int channel);  // the count in use now (a pending one once its turn came)
   uint8_t mode(int channel) const { return channels_[channel].mode; }
   bool output(int channel);
 
