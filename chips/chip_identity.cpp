@@ -1,0 +1,7 @@
+#include "chips/chip_identity.h"
+
+namespace svga {
+
+ChipIdentity chip_identity;
+
+}  // namespace svga

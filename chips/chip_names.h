@@ -1,0 +1,43 @@
+// The family-name table, the full-name table and the name lookup.
+#pragma once
+
+#include <cstdint>
+
+namespace svga {
+
+// Family codes that the code refers to by name (the table lists them all).
+inline constexpr int32_t kFamilyEga = 0;
+inline constexpr int32_t kFamilyCT451 = 2;
+inline constexpr int32_t kFamilyCT452 = 3;
+inline constexpr int32_t kFamilyCT453 = 4;
+inline constexpr int32_t kFamilyWesternDigital = 5;
+inline constexpr int32_t kFamilyCirrus = 17;
+inline constexpr int32_t kFamilyCirrus54 = 29;
+inline constexpr int32_t kFamilyCirrus64 = 30;
+inline constexpr int32_t kFamilyXga = 33;
+inline constexpr int32_t kFamilyCompaq = 34;
+inline constexpr int32_t kFamilyIit = 35;
+inline constexpr int32_t kFamilyXbe = 41;
+
+inline constexpr int kFamilyNameCount = 43;
+
+// Indexed by ChipFamily.
+extern const char* const ChipFamilyNames[kFamilyNameCount];
+
+// One record of the full-name table; the table ends with a record whose code is -1 and
+// whose name is null.
+struct ChipNameRecord {
+  const char* name;
+  int16_t code;
+};
+
+inline constexpr int kFullNameCount = 156;
+extern const ChipNameRecord ChipFullNames[kFullNameCount + 1];
+
+// The name text of a full-name code, or null when the table has no record for it.
+const char* ChipFullName(int32_t code);
+
+// The family name of a family code, or null outside the table.
+const char* ChipFamilyNameOf(int32_t family);
+
+}  // namespace svga

@@ -1,0 +1,148 @@
+// DetectChipset on every card of the catalogue, end to end on the virtual PC: the family,
+// full-name code, subversion and memory the chip gives, and that no other probe claims it
+// first.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "chips/chip_identity.h"
+#include "chips/chip_setup.h"
+#include "chips/detect_chipset.h"
+#include "machine/cards/catalogue.h"
+#include "machine/virtual_pc.h"
+
+namespace {
+
+using svga::ChipSetupRoutine;
+
+struct Expected {
+  int result;
+  int family;
+  int chip_id;
+  int subversion;
+  int memory_kb;
+  ChipSetupRoutine setup;
+  uint32_t probe_bits;  // ChipFlags byte 2
+  const char* family_name;
+};
+
+constexpr uint32_t k07 = svga::kChipProbeBits07;
+constexpr uint32_t k0F = svga::kChipProbeBits0F;
+const ChipSetupRoutine kCl54 = svga::Cirrus54Setup;
+const ChipSetupRoutine kCl64 = svga::Cirrus64Setup;
+const ChipSetupRoutine kWd = svga::WesternDigitalSetup;
+const ChipSetupRoutine kCt = svga::ChipsTechSetup;
+const ChipSetupRoutine kCpq = svga::CompaqSetup;
+
+// A subversion of 0 where the accepting probe reads no ID of its own: the early-Cirrus probe
+// before it read CR1F, which these chips do not decode.
+const std::map<std::string, Expected> kExpected = {
+    {"vga", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+
+    {"cirrus-avga2", {1, 29, 102, 0x18, 512, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5402", {1, 29, 104, 0x88, 512, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5402-r1", {1, 29, 105, 0x89, 512, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5420", {1, 29, 106, 0x8A, 1024, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5420-r1", {1, 29, 107, 0x8B, 1024, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5422", {1, 29, 108, 0x8C, 1024, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5424", {1, 29, 109, 0x94, 1024, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5426", {1, 29, 110, 0x90, 1024, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5428", {1, 29, 111, 0x98, 1024, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5429", {1, 29, 112, 0x9C, 1024, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5430", {1, 29, 113, 0xA0, 1024, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5434", {1, 29, 114, 0xA8, 2048, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd545x", {1, 29, 115, 0xB0, 1024, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd5436", {1, 29, 100, 0xAC, 2048, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd6205", {1, 29, 116, 0x02, 512, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd6215", {1, 29, 117, 0x82, 512, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd6225", {1, 29, 118, 0xC2, 512, kCl54, k07, "CL54xx"}},
+    {"cirrus-gd6235", {1, 29, 119, 0x42, 512, kCl54, k07, "CL54xx"}},
+    // Recognised and rejected: the code and memory stay, the early-Cirrus probe overwrites
+    // the subversion, and nothing else claims the chip.
+    {"cirrus-gd6410", {0, 0, 126, 0, 512, nullptr, 0, ""}},
+    {"cirrus-gd6412", {1, 30, 127, 0x50, 512, kCl64, k0F, "CL64xx"}},
+    {"cirrus-gd5410", {1, 30, 125, 0x60, 512, kCl64, k0F, "CL64xx"}},
+    {"cirrus-gd6420", {1, 30, 128, 0x70, 512, kCl64, k0F, "CL64xx"}},
+    {"cirrus-gd6440", {1, 30, 129, 0x40, 1024, kCl64, k0F, "CL64xx"}},
+    {"cirrus-gd520", {1, 17, 182, 0xEC, 256, nullptr, 0, "Cirrus"}},
+    {"cirrus-gd620", {1, 17, 183, 0xCA, 256, nullptr, 0, "Cirrus"}},
+    {"cirrus-v7oem", {1, 17, 181, 0xEA, 256, nullptr, 0, "Cirrus"}},
+
+    {"wd-pvga1a", {1, 5, 131, 0, 512, kWd, k07, "WD"}},
+    {"wd-90c00", {1, 5, 132, 0, 512, kWd, k07, "WD"}},
+    {"wd-90c11", {1, 5, 134, 0, 512, kWd, k07, "WD"}},
+    {"wd-90c20", {1, 5, 135, 0, 512, nullptr, 0, "WD"}},
+    {"wd-90c20a", {1, 5, 136, 0, 512, nullptr, 0, "WD"}},
+    {"wd-90c22", {1, 5, 137, 0, 512, nullptr, 0, "WD"}},
+    {"wd-90c24", {1, 5, 138, 0x3234, 1024, kWd, k07, "WD"}},
+    {"wd-90c26", {1, 5, 139, 0x3236, 1024, kWd, k07, "WD"}},
+    {"wd-90c27", {1, 5, 140, 0x3337, 1024, kWd, k07, "WD"}},
+    {"wd-90c30", {1, 5, 141, 0x3330, 1024, kWd, k07, "WD"}},
+    {"wd-90c31", {1, 5, 142, 0x3331, 1024, kWd, k07, "WD"}},
+    {"wd-90c33", {1, 5, 143, 0x3333, 1024, kWd, k07, "WD"}},
+    {"wd-90c35", {1, 5, 144, 0x3335, 2048, kWd, k07, "WD"}},
+
+    {"ct-82c450", {1, 4, 161, 0x40, 256, kCt, k0F, "CT453"}},
+    {"ct-82c451", {1, 2, 162, 0x00, 256, kCt, k0F, "CT451"}},
+    {"ct-82c452", {1, 3, 163, 0x10, 512, kCt, k0F, "CT452"}},
+    {"ct-82c453", {1, 4, 164, 0x30, 1024, kCt, k0F, "CT453"}},
+    {"ct-82c455", {1, 2, 165, 0x20, 256, kCt, k0F, "CT451"}},
+    {"ct-82c456", {1, 2, 166, 0x50, 256, kCt, k0F, "CT451"}},
+    {"ct-82c457", {1, 2, 167, 0x60, 512, kCt, k0F, "CT451"}},
+    {"ct-65510", {1, 4, 170, 0x90, 512, kCt, k0F, "CT453"}},
+    {"ct-65520", {1, 4, 168, 0x70, 512, kCt, k0F, "CT453"}},
+    {"ct-65530", {1, 4, 169, 0x80, 1024, kCt, k0F, "CT453"}},
+    {"ct-65540", {1, 4, 171, 0xD0, 1024, kCt, k0F, "CT453"}},
+    {"ct-65545", {1, 4, 172, 0xD8, 1024, kCt, k0F, "CT453"}},
+    {"ct-65548", {0, 2, 160, 0xE0, 1024, nullptr, 0, ""}},
+
+    {"compaq-ivgs", {0, 34, 281, 3, 512, nullptr, 0, ""}},
+    {"compaq-avga", {1, 34, 282, 5, 512, kCpq, k0F, "Compaq"}},
+    {"compaq-avport", {1, 34, 283, 0x10, 512, kCpq, k0F, "Compaq"}},
+    {"compaq-qv1024", {1, 34, 284, 6, 1024, kCpq, k0F, "Compaq"}},
+    {"compaq-qv1280", {1, 34, 285, 0x0E, 2048, kCpq, k0F, "Compaq"}},
+};
+
+class DetectCatalogueTest : public ::testing::TestWithParam<vpc::CardEntry> {};
+
+TEST_P(DetectCatalogueTest, GivesWhatTheChipWouldGive) {
+  const vpc::CardEntry& entry = GetParam();
+  const auto expected_entry = kExpected.find(std::string(entry.name));
+  ASSERT_NE(expected_entry, kExpected.end()) << "no expected detection for this card";
+  const Expected& expected = expected_entry->second;
+
+  std::string error;
+  std::unique_ptr<vpc::VirtualPc> pc = vpc::VirtualPc::Create({std::string(entry.name)}, error);
+  ASSERT_NE(pc, nullptr) << error;
+  svga::AttachMachine(pc.get());
+  svga::chip_identity = {};
+
+  const svga::ChipIdentity& chip = svga::chip_identity;
+  EXPECT_EQ(svga::DetectChipset(), expected.result);
+  EXPECT_EQ(chip.ChipFamily, expected.family);
+  EXPECT_EQ(chip.ChipId, expected.chip_id);
+  EXPECT_EQ(chip.ChipSubversion, expected.subversion);
+  EXPECT_EQ(chip.VideoMemoryKb, expected.memory_kb);
+  EXPECT_EQ(chip.chipSetup, expected.setup);
+  EXPECT_EQ(chip.ChipFlags, expected.probe_bits);
+  EXPECT_STREQ(chip.ChipFamilyName, expected.family_name);
+  EXPECT_EQ(chip.CrtcPort, 0x3D4);
+
+  svga::AttachMachine(nullptr);
+  svga::chip_identity = {};
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, DetectCatalogueTest,
+                         ::testing::ValuesIn(vpc::CardCatalogue().begin(),
+                                             vpc::CardCatalogue().end()),
+                         [](const ::testing::TestParamInfo<vpc::CardEntry>& info) {
+                           std::string name(info.param.name);
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
