@@ -1,5 +1,6 @@
 #include "frontends/terminal_session.h"
 
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -64,6 +65,11 @@ void OnStop(int) {
   if (screen_fd >= 0) WriteAll(screen_fd, kLeaveAlternateScreen);
   if (keyboard_fd >= 0) tcsetattr(keyboard_fd, TCSANOW, &state.saved_keyboard);
   std::signal(SIGTSTP, SIG_DFL);
+  // The signal is blocked while its handler runs; unblocked, the raise stops us here.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
   std::raise(SIGTSTP);
   // Running again.
   InstallSignal(SIGTSTP, OnStop);
