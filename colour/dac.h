@@ -7,7 +7,6 @@
 
 namespace svga {
 
-inline constexpr uint16_t kDacPixelMaskPort = 0x3C6;
 inline constexpr uint16_t kDacReadIndexPort = 0x3C7;
 inline constexpr uint16_t kDacWriteIndexPort = 0x3C8;
 inline constexpr uint16_t kDacDataPort = 0x3C9;
