@@ -281,6 +281,7 @@ bool VgaCore::loadStandardMode(uint8_t mode) {
 }
 
 void VgaCore::windowMapChanged() {
+  timing_stale_ = true;
   WindowMap map;
   if (subsystem_enable_ & 0x01) card_.windowMap(*this, map);
   memory_.setWindowMap(map);

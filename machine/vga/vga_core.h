@@ -66,7 +66,8 @@ class VgaCore : public PortDevice {
   uint32_t lineOffset() const;
 
   // The card or a register write changed what the windows show; recomputed and handed to
-  // the address space before the next memory access.
+  // the address space before the next memory access. The frame timing is taken afresh too,
+  // so a card whose internal setters change its display extensions calls this as well.
   void windowMapChanged();
 
   FrameTiming timing() const;

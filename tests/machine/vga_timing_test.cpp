@@ -68,6 +68,17 @@ TEST(VgaTiming, VerticalCountsUseTheOverflowBits) {
   EXPECT_NEAR(timing.refreshHz(), 59.94, 0.01);
 }
 
+TEST(VgaTiming, CardDisplayExtensionsReachTheTiming) {
+  ExtensionCard card;
+  VgaMachine pc(&card);
+  ASSERT_TRUE(pc.core.loadStandardMode(0x13));
+  EXPECT_EQ(pc.core.timing().display_lines, 400u);
+  // A card's internal setter widened the display end and said so.
+  card.extensions.vertical_display_end_high = 0x20;
+  pc.core.windowMapChanged();
+  EXPECT_EQ(pc.core.timing().display_lines, 432u);
+}
+
 // Nanoseconds of machine time at the middle of dot `dot` of scan line `line` in mode 13h.
 uint64_t Mode13hTime(uint64_t frame, uint64_t line, uint64_t dot) {
   const double dots = double(frame * 449 * 800 + line * 800 + dot) + 0.5;
