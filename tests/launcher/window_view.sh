@@ -26,23 +26,17 @@ cleanup() {
 trap cleanup EXIT INT TERM
 fail() { echo "FAIL: $1"; exit 1; }
 
-# A display number nobody uses.
-display_number=
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display_number=$n; break; fi
-done
-[ -n "$display_number" ] || fail "no free X display number"
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to the file given with -displayfd.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 tries=0
-until [ -e "/tmp/.X11-unix/X$display_number" ]; do
+until [ -s "$work/display" ]; do
   tries=$((tries + 1))
   [ $tries -gt 50 ] && fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   sleep 0.2
 done
+display_number=$(tr -dc 0-9 < "$work/display")
 
-# The X, GL and D-Bus libraries SDL loads keep allocations until exit, which a sanitizer
-# build would report as leaks of svgatest; the unit tests look for svgatest's own.
 tmux_cmd new-session -d -s view -x 100 -y 30 \
   "DISPLAY=:$display_number ASAN_OPTIONS=detect_leaks=0 '$svgatest' --display window --clock virtual 2>'$work/stderr'; echo \$? > '$work/status'; sleep 120" \
   || fail "tmux did not start"
