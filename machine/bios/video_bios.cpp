@@ -51,8 +51,7 @@ void VideoBios::handle(CpuContext& cpu) {
     return;
   }
   if (builtIn(cpu)) return;
-  if (vga_.card().videoBiosCall(cpu.regs)) return;
-  if (card_extension_ != nullptr) card_extension_->handle(cpu);
+  vga_.card().videoBiosCall(cpu.regs);
 }
 
 bool VideoBios::builtIn(CpuContext& cpu) {

@@ -3,8 +3,8 @@
 // Built in: 00h set mode for the standard modes 03h and 13h (bit 7 of AL keeps video
 // memory), 0Fh get mode, 1A00h/1A01h display combination (VGA with colour display). AH=4Fh
 // goes to the VESA BIOS when one is attached and otherwise returns with AX unchanged (no
-// VESA). Every other function goes to the card's own BIOS extension when one is attached
-// and otherwise returns with the registers unchanged, as a BIOS without the function does.
+// VESA). Every other function goes to the card's own video BIOS (Card::videoBiosCall),
+// which leaves the registers unchanged when it does not know the function either.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,6 @@ class VideoBios {
   bool setMode(uint8_t mode_and_flags);
 
   void setVesaBios(ServiceExtension* vesa) { vesa_ = vesa; }
-  void setCardExtension(ServiceExtension* extension) { card_extension_ = extension; }
 
  private:
   bool builtIn(CpuContext& cpu);
@@ -36,7 +35,6 @@ class VideoBios {
   VgaCore& vga_;
   AddressSpace& memory_;
   ServiceExtension* vesa_ = nullptr;
-  ServiceExtension* card_extension_ = nullptr;
 };
 
 }  // namespace vpc

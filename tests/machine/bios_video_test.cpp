@@ -128,8 +128,7 @@ TEST_F(VideoBiosTest, UnknownFunctionsAndModesChangeNothing) {
   EXPECT_EQ(byteAt(bda::kVideoMode), 0x03);
 }
 
-// An extension that answers one function, to show where the VESA BIOS and a card's
-// own functions plug in.
+// An extension that answers one function, to show where the VESA BIOS plugs in.
 class AnswerExtension : public ServiceExtension {
  public:
   explicit AnswerExtension(uint16_t function) : function_(function) {}
@@ -143,16 +142,13 @@ class AnswerExtension : public ServiceExtension {
   uint16_t function_;
 };
 
-TEST_F(VideoBiosTest, ExtensionsAnswerTheirFunctions) {
+TEST_F(VideoBiosTest, AnAttachedVesaBiosAnswersFunction4F) {
   AnswerExtension vesa(0x4F00);
-  AnswerExtension card(0x5F00);
   pc->videoBios().setVesaBios(&vesa);
-  pc->videoBios().setCardExtension(&card);
   EXPECT_EQ(RealModeInt(*pc, 0x10, Ax(0x4F00)).eax, 0x004Fu);
-  EXPECT_EQ(RealModeInt(*pc, 0x10, Ax(0x5F00)).eax, 0x004Fu);
-  EXPECT_EQ(RealModeInt(*pc, 0x10, Ax(0x1A00)).eax & 0xFF, 0x1Au);  // built-in first
+  EXPECT_EQ(RealModeInt(*pc, 0x10, Ax(0x4F03)).eax, 0x4F03u);  // what it does not answer
+  EXPECT_EQ(RealModeInt(*pc, 0x10, Ax(0x1A00)).eax & 0xFF, 0x1Au);
   pc->videoBios().setVesaBios(nullptr);
-  pc->videoBios().setCardExtension(nullptr);
 }
 
 }  // namespace
