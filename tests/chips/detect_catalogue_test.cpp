@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue_params.h"
 #include "chips/chip_identity.h"
 #include "chips/chip_setup.h"
 #include "chips/detect_chipset.h"
@@ -134,15 +135,7 @@ TEST_P(DetectCatalogueTest, GivesWhatTheChipWouldGive) {
   svga::chip_identity = {};
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, DetectCatalogueTest,
-                         ::testing::ValuesIn(vpc::CardCatalogue().begin(),
-                                             vpc::CardCatalogue().end()),
-                         [](const ::testing::TestParamInfo<vpc::CardEntry>& info) {
-                           std::string name(info.param.name);
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Catalogue, DetectCatalogueTest, chips_test::CatalogueCards(),
+                         chips_test::CardTestName);
 
 }  // namespace

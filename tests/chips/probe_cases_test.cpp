@@ -1,0 +1,307 @@
+// The probes on chips and situations the catalogue defaults do not show: other IDs and
+// memory sizes, straps a program changed, BIOS answers, other devices on the setup ports,
+// monochrome addressing, and the order of the probes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "chip_fixture.h"
+#include "chips/chip_names.h"
+#include "chips/detect_chipset.h"
+#include "chips/probes.h"
+#include "chips/register_access.h"
+#include "machine/cards/chips_technologies.h"
+#include "machine/cards/cirrus_54xx.h"
+#include "machine/cards/cirrus_64xx.h"
+#include "machine/cards/compaq.h"
+#include "machine/cards/western_digital.h"
+
+namespace chips_test {
+namespace {
+
+using svga::chip_identity;
+using svga::DetectChipset;
+
+class ProbeCasesTest : public ChipTest {};
+
+TEST_F(ProbeCasesTest, ProbesRunInTheirFixedPlaces) {
+  const auto order = svga::ProbeOrder();
+  ASSERT_EQ(order.size(), 28u);
+  struct Place {
+    size_t step;  // counted from 1
+    svga::ChipProbe probe;
+  };
+  const Place places[] = {{6, svga::ProbeCirrus64},   {7, svga::ProbeCirrusEarly},
+                          {8, svga::ProbeChipsTech},  {9, svga::ProbeCompaq},
+                          {18, svga::ProbeWesternDigital}, {28, svga::ProbeCirrus54}};
+  for (const Place& place : places) EXPECT_EQ(order[place.step - 1].probe, place.probe) << place.step;
+  const auto present = std::count_if(order.begin(), order.end(),
+                                     [](const svga::ProbeStep& step) { return step.probe != nullptr; });
+  EXPECT_EQ(present, 6);
+}
+
+TEST_F(ProbeCasesTest, Cirrus54IdRanges) {
+  struct Case {
+    uint8_t id;
+    int chip_id;
+  };
+  for (const Case& c : {Case{0x95, 109}, Case{0x97, 109}, Case{0x8F, 108}, Case{0x93, 110},
+                        Case{0xA3, 113}, Case{0xA4, 100}, Case{0xB3, 115}, Case{0xB4, 100},
+                        Case{0x18, 102}, Case{0x00, 100}}) {
+    SCOPED_TRACE(c.id);
+    vpc::Cirrus54Variant variant = vpc::Cirrus54VariantOf(vpc::Cirrus54Chip::gd5424);
+    variant.id = c.id;
+    attach(vpc::CreateCirrus54Card(variant, 1024), 1024);
+    chip_identity = {};
+    EXPECT_EQ(DetectChipset(), 1);
+    EXPECT_EQ(chip_identity.ChipId, c.chip_id);
+    EXPECT_EQ(chip_identity.ChipSubversion, c.id);
+  }
+  EXPECT_STREQ(svga::ChipFullName(109), "Cirrus Logic GD-5424");
+}
+
+TEST_F(ProbeCasesTest, Cirrus54MemoryEstimates) {
+  struct Case {
+    vpc::Cirrus54Chip chip;
+    uint32_t vram_kb;
+    int memory_kb;
+  };
+  for (const Case& c : {Case{vpc::Cirrus54Chip::gd5402, 256, 256},
+                        Case{vpc::Cirrus54Chip::gd5422, 512, 512},
+                        Case{vpc::Cirrus54Chip::gd5429, 2048, 2048},
+                        Case{vpc::Cirrus54Chip::gd5430, 2048, 2048},
+                        Case{vpc::Cirrus54Chip::gd5434, 1024, 1024},
+                        Case{vpc::Cirrus54Chip::gd5434, 4096, 4096},
+                        // The BIOS code tops out at 2 MB and the probe reads no straps here.
+                        Case{vpc::Cirrus54Chip::gd5436, 4096, 2048}}) {
+    SCOPED_TRACE(c.vram_kb);
+    attach(vpc::CreateCirrus54Card(vpc::Cirrus54VariantOf(c.chip), c.vram_kb), c.vram_kb);
+    chip_identity = {};
+    ASSERT_EQ(DetectChipset(), 1);
+    EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb);
+  }
+}
+
+// The chips without offset register 1 keep the BIOS memory code in SR0A bits 0-1; codes 0
+// and 3 leave what bits 3-4 gave.
+TEST_F(ProbeCasesTest, OldestCirrusMemoryCode) {
+  struct Case {
+    uint8_t scratch;  // SR0A as a program left it
+    int memory_kb;
+  };
+  for (const Case& c : {Case{0x00, 256}, Case{0x01, 512}, Case{0x02, 1024}, Case{0x03, 256},
+                        Case{0x13, 1024}, Case{0x0B, 512}, Case{0x0A, 1024}}) {
+    SCOPED_TRACE(c.scratch);
+    attach("cirrus-avga2");
+    svga::writeIndexed(0x3C4, 0x06, 0x12);
+    svga::writeIndexed(0x3C4, 0x0A, c.scratch);
+    svga::writeIndexed(0x3C4, 0x06, 0x00);
+    chip_identity = {};
+    ASSERT_EQ(DetectChipset(), 1);
+    EXPECT_EQ(chip_identity.ChipId, 102);
+    EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb);
+  }
+}
+
+TEST_F(ProbeCasesTest, RejectedCirrus64LeavesItsCodeAndTheNextProbesRun) {
+  vpc::Cirrus64Variant variant = vpc::Cirrus64VariantOf(vpc::Cirrus64Chip::gd6410);
+  variant.id = 0x85;
+  ChipBench& bench = attach(vpc::CreateCirrus64Card(variant, 256), 256);
+  EXPECT_EQ(DetectChipset(), 0);
+  EXPECT_EQ(chip_identity.ChipId, 126);
+  EXPECT_EQ(chip_identity.VideoMemoryKb, 256);
+  EXPECT_EQ(chip_identity.ChipFamily, 0);
+  EXPECT_EQ(chip_identity.chipSetup, nullptr);
+  EXPECT_EQ(chip_identity.ChipFamilyName[0], '\0');
+  EXPECT_EQ(bench.video_calls.size(), 1u) << "the Chips & Technologies probe asked its BIOS";
+  // The last probe of all (Cirrus Logic 54xx) wrote SR06 := 00h.
+  const bool last_probe_ran = std::any_of(bench.log.begin(), bench.log.end(), [](const PortAccess& a) {
+    return a.access == Access::write && a.port == 0x3C4 && a.word && a.word_value == 0x0006;
+  });
+  EXPECT_TRUE(last_probe_ran);
+}
+
+TEST_F(ProbeCasesTest, Cirrus64IdsAndMemory) {
+  struct Case {
+    uint8_t id;
+    uint32_t vram_kb;
+    int result, chip_id, memory_kb;
+  };
+  for (const Case& c : {Case{0x47, 256, 1, 129, 256}, Case{0x5F, 512, 1, 127, 512},
+                        Case{0x61, 1024, 1, 125, 1024}, Case{0x3F, 512, 0, 124, 512},
+                        Case{0x90, 512, 0, 124, 512}, Case{0x8F, 512, 0, 126, 512}}) {
+    SCOPED_TRACE(c.id);
+    vpc::Cirrus64Variant variant{"test", c.id};
+    attach(vpc::CreateCirrus64Card(variant, c.vram_kb), c.vram_kb);
+    chip_identity = {};
+    EXPECT_EQ(DetectChipset(), c.result);
+    EXPECT_EQ(chip_identity.ChipId, c.chip_id);
+    EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb);
+  }
+}
+
+TEST_F(ProbeCasesTest, WesternDigitalUnknownDigitsKeepTheCodeAndAccept) {
+  vpc::WdVariant variant = vpc::WdVariantOf(vpc::WdChip::wd90c31);
+  variant.id_digits[0] = '9';
+  variant.id_digits[1] = '9';
+  attach(vpc::CreateWdCard(variant, 1024), 1024);
+  chip_identity.ChipId = 77;
+  EXPECT_EQ(DetectChipset(), 1);
+  EXPECT_EQ(chip_identity.ChipId, 77);
+  EXPECT_EQ(chip_identity.ChipSubversion, 0x3939);
+  EXPECT_EQ(chip_identity.ChipFamily, 5);
+}
+
+TEST_F(ProbeCasesTest, WesternDigitalMemoryAndPanelUnlock) {
+  struct Case {
+    vpc::WdChip chip;
+    uint32_t vram_kb;
+    int memory_kb;
+  };
+  for (const Case& c : {Case{vpc::WdChip::pvga1a, 256, 256}, Case{vpc::WdChip::wd90c33, 2048, 2048},
+                        Case{vpc::WdChip::wd90c31, 512, 512}}) {
+    attach(vpc::CreateWdCard(vpc::WdVariantOf(c.chip), c.vram_kb), c.vram_kb);
+    chip_identity = {};
+    ASSERT_EQ(DetectChipset(), 1);
+    EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb) << static_cast<int>(c.chip);
+  }
+  // A panel status with bit 5 set makes the probe lock the flat-panel registers again.
+  attach("wd-90c22");
+  svga::writeIndexed(0x3D4, 0x29, 0x85);
+  svga::writeIndexed(0x3D4, 0x32, 0x20);
+  svga::writeIndexed(0x3D4, 0x29, 0x00);
+  ASSERT_EQ(DetectChipset(), 1);
+  EXPECT_EQ(chip_identity.ChipId, 137);
+  EXPECT_EQ(svga::readIndexed(0x3D4, 0x34), 0x00);
+}
+
+TEST_F(ProbeCasesTest, ChipsTechTriesEachSetupPortAndGivesItBack) {
+  struct Case {
+    uint16_t chip_port;
+    int probed_ports;  // how many of 46E8h, 94h, 3C3h the probe touched
+  };
+  for (const Case& c : {Case{0x46E8, 1}, Case{0x94, 2}, Case{0x3C3, 3}}) {
+    SCOPED_TRACE(c.chip_port);
+    vpc::ChipsVariant variant = vpc::ChipsVariantOf(vpc::ChipsChip::ct65545);
+    variant.setup_port = c.chip_port;
+    ChipBench& bench = attach(vpc::CreateChipsCard(variant, 1024), 1024);
+    // Other adapters' registers on the ports this chip does not use.
+    for (uint16_t port : {uint16_t(0x46E8), uint16_t(0x94)}) {
+      if (port != c.chip_port) bench.addOtherDevice(port, 0x0E);
+    }
+    chip_identity = {};
+    ASSERT_EQ(DetectChipset(), 1);
+    EXPECT_EQ(chip_identity.SetupPort, c.chip_port);
+    EXPECT_EQ(chip_identity.ExtPort, 0x3D6);
+    EXPECT_EQ(chip_identity.ChipId, 172);
+    for (uint16_t port : {uint16_t(0x46E8), uint16_t(0x94)}) {
+      if (port == c.chip_port) continue;
+      EXPECT_EQ(bench.other().registers[port], 0x0E) << port;
+    }
+    int probed = 0;
+    for (uint16_t port : {uint16_t(0x46E8), uint16_t(0x94), uint16_t(0x3C3)}) {
+      probed += std::any_of(bench.log.begin(), bench.log.end(), [port](const PortAccess& a) {
+        return a.access == Access::write && a.port == port;
+      });
+    }
+    EXPECT_EQ(probed, c.probed_ports);
+  }
+}
+
+TEST_F(ProbeCasesTest, ChipsTechXrRegistersAtTheMonochromePorts) {
+  ChipBench& bench = attach("ct-82c453");
+  bench.outByte(0x46E8, 0x18);
+  bench.outByte(0x103, 0x40);
+  bench.outByte(0x46E8, 0x08);
+  ASSERT_EQ(DetectChipset(), 1);
+  EXPECT_EQ(chip_identity.ExtPort, 0x3B6);
+  EXPECT_EQ(chip_identity.ChipId, 164);
+  EXPECT_EQ(chip_identity.VideoMemoryKb, 1024);
+}
+
+TEST_F(ProbeCasesTest, ChipsTechNeedsItsBiosAnswer) {
+  struct Case {
+    uint32_t ax, bx;
+    int result;
+  };
+  for (const Case& c : {Case{0x005F, 0x0700, 1}, Case{0x005F, 0x0800, 0}, Case{0x005E, 0x0200, 0},
+                        Case{0x5F00, 0x0000, 0}}) {
+    SCOPED_TRACE(c.bx);
+    ChipBench& bench = attach("ct-65545");
+    bench.on_video_interrupt = [&c](svga::RealModeCallStruct& call) {
+      call.eax = c.ax;
+      call.ebx = c.bx;
+    };
+    chip_identity = {};
+    EXPECT_EQ(DetectChipset(), c.result);
+    EXPECT_EQ(chip_identity.ChipId, c.result ? 172 : 0);
+  }
+}
+
+TEST_F(ProbeCasesTest, CompaqIdsAndMemory) {
+  struct Case {
+    vpc::CompaqVariant variant;
+    uint32_t vram_kb;
+    int result, chip_id, memory_kb;
+  };
+  const Case cases[] = {
+      {{"Orion 1024", 0x70, true, false}, 1024, 1, 284, 1024},
+      {{"QVision 1024", 0x30, true, false}, 512, 1, 284, 512},
+      {{"QVision 1280", 0x70, true, true}, 1024, 1, 285, 1024},
+      {{"unknown", 0x48, false, false}, 512, 0, 280, 512},
+      {{"IVGS", 0x1F, false, false}, 256, 0, 281, 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant.name);
+    attach(vpc::CreateCompaqCard(c.variant, c.vram_kb), c.vram_kb);
+    chip_identity = {};
+    EXPECT_EQ(DetectChipset(), c.result);
+    EXPECT_EQ(chip_identity.ChipId, c.chip_id);
+    EXPECT_EQ(chip_identity.ChipSubversion, c.variant.id >> 3);
+    EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb);
+    EXPECT_EQ(chip_identity.ChipFamily, 34);
+  }
+}
+
+// With Misc Output bit 0 clear the CRTC answers at 3B4h/3B5h only: detection must find
+// every chip the same way and never touch the colour CRTC ports.
+TEST_F(ProbeCasesTest, MonochromeAddressing) {
+  struct Case {
+    const char* card;
+    int chip_id;
+  };
+  for (const Case& c : {Case{"wd-90c31", 142}, Case{"wd-90c22", 137}, Case{"cirrus-gd5434", 114},
+                        Case{"cirrus-gd520", 182}, Case{"ct-65545", 172},
+                        Case{"compaq-qv1280", 285}}) {
+    SCOPED_TRACE(c.card);
+    ChipBench& bench = attach(c.card);
+    bench.outByte(0x3C2, bench.inByte(0x3CC) & ~0x01);
+    // Something for the probes to find only at the monochrome port.
+    bench.outByte(0x3B4, 0x0C);
+    bench.outByte(0x3B5, 0x5A);
+    bench.log.clear();
+    chip_identity = {};
+    ASSERT_EQ(DetectChipset(), 1);
+    EXPECT_EQ(chip_identity.CrtcPort, 0x3B4);
+    EXPECT_EQ(chip_identity.ChipId, c.chip_id);
+    for (const PortAccess& access : bench.log) {
+      EXPECT_TRUE(access.port != 0x3D4 && access.port != 0x3D5 && access.port != 0x3DA)
+          << std::hex << access.port;
+    }
+    EXPECT_EQ(svga::readIndexed(0x3B4, 0x0C), 0x5A);
+  }
+}
+
+TEST_F(ProbeCasesTest, FamilyNameDescribesTheLatestDetection) {
+  attach("cirrus-gd5426");
+  ASSERT_EQ(DetectChipset(), 1);
+  EXPECT_STREQ(chip_identity.ChipFamilyName, "CL54xx");
+  attach("vga");
+  EXPECT_EQ(DetectChipset(), 0);
+  EXPECT_STREQ(chip_identity.ChipFamilyName, "");
+}
+
+}  // namespace
+}  // namespace chips_test
