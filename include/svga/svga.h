@@ -1,11 +1,22 @@
 // The svga library: everything an application includes.
 #pragma once
 
+#include "colour/colour_mixing.h"
+#include "colour/dac.h"
+#include "colour/palette_chart.h"
+#include "colour/palette_edit.h"
+#include "colour/palette_file.h"
+#include "colour/palette_list.h"
+#include "colour/palette_types.h"
+#include "colour/standard_colormap.h"
 #include "core/graphics_state.h"
 #include "core/pages.h"
 #include "core/power_of_two.h"
 #include "core/randomize.h"
 #include "core/view.h"
+#include "display/data_files.h"
+#include "display/name_helpers.h"
+#include "display/report_log.h"
 #include "platform/machine.h"
 #include "platform/addresses.h"
 #include "platform/dos_memory.h"
