@@ -10,7 +10,7 @@ SANITIZE   ?= 1
 CARD_ARGS  ?=
 
 RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev
-TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps
+TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3
 
 .PHONY: run test bench build packages-run packages-test clean
 
