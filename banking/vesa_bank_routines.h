@@ -1,0 +1,30 @@
+// The bank-switch routines SetS8Mode installs as writeBankPtr, readBankPtr and bothBankPtr
+// when the VESA BIOS switches the banks: through the copy of the protected-mode interface
+// (4F0Ah) when it is in use, otherwise VESA function 4F05h through interrupt 10h. Each
+// takes a bank number in units of the window granularity and does nothing for a bank below
+// 0 or above max_bank.
+#pragma once
+
+#include <cstdint>
+
+namespace svga {
+
+// VESA window numbers of function 4F05h (BL).
+inline constexpr uint16_t kVesaWindowA = 0;
+inline constexpr uint16_t kVesaWindowB = 1;
+inline constexpr uint16_t kVesaSetWindowFunction = 0x4F05;
+
+// Through pm_set_window with BX = window, DX = bank, AX = 0.
+void vesaWindowA(int32_t bank);
+void vesaWindowB(int32_t bank);
+void vesaWindowAB(int32_t bank);
+
+// Through interrupt 10h; the interrupt flag is kept across the BIOS call.
+void intWindowA(int32_t bank);
+void intWindowB(int32_t bank);
+void intWindowAB(int32_t bank);
+
+// The linear framebuffer and the 320x200 mode have no banks.
+void dummyBank(int32_t bank);
+
+}  // namespace svga
