@@ -230,9 +230,9 @@ TEST_F(ProbeCasesTest, ChipsTechNeedsItsBiosAnswer) {
                         Case{0x5F00, 0x0000, 0}}) {
     SCOPED_TRACE(c.bx);
     ChipBench& bench = attach("ct-65545");
-    bench.on_video_interrupt = [&c](svga::RealModeCallStruct& call) {
-      call.eax = c.ax;
-      call.ebx = c.bx;
+    bench.on_video_interrupt = [ax = c.ax, bx = c.bx](svga::RealModeCallStruct& call) {
+      call.eax = ax;
+      call.ebx = bx;
     };
     chip_identity = {};
     EXPECT_EQ(DetectChipset(), c.result);

@@ -73,13 +73,16 @@ TEST_F(VideoBiosTest, VesaModeSetSucceedsOnlyWith004F) {
   };
   for (const Case& c : {Case{0x004F, true}, Case{0x014F, false}, Case{0x4F02, false}}) {
     bench().video_calls.clear();
-    bench().on_video_interrupt = [&c](svga::RealModeCallStruct& call) { call.eax = c.returned_ax; };
+    bench().on_video_interrupt = [ax = c.returned_ax](svga::RealModeCallStruct& call) {
+      call.eax = ax;
+    };
     EXPECT_EQ(svga::vesaSetMode(0x101), c.success);
     ASSERT_EQ(bench().video_calls.size(), 1u);
     EXPECT_EQ(bench().video_calls[0].eax, 0x4F02u);
     EXPECT_EQ(bench().video_calls[0].ebx, 0x0101u);
   }
   bench().video_calls.clear();
+  bench().on_video_interrupt = nullptr;
   svga::setTextMode();
   ASSERT_EQ(bench().video_calls.size(), 1u);
   EXPECT_EQ(bench().video_calls[0].eax, 0x0003u);
