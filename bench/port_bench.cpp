@@ -11,9 +11,11 @@
 
 namespace {
 
-std::unique_ptr<vpc::VirtualPc> MakeMachine() {
+std::unique_ptr<vpc::VirtualPc> MakeMachine(vpc::ClockMode clock = vpc::ClockMode::virtual_time) {
   std::string error;
-  std::unique_ptr<vpc::VirtualPc> pc = vpc::VirtualPc::Create(vpc::MachineConfig{}, error);
+  vpc::MachineConfig config;
+  config.clock = clock;
+  std::unique_ptr<vpc::VirtualPc> pc = vpc::VirtualPc::Create(config, error);
   if (!pc) std::abort();
   return pc;
 }
@@ -61,5 +63,17 @@ void UndecodedWrite(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(UndecodedWrite);
+
+// Interactive runs use host time: every access reads the host's clock once.
+void SequencerWriteHostClock(benchmark::State& state) {
+  std::unique_ptr<vpc::VirtualPc> pc = MakeMachine(vpc::ClockMode::host);
+  uint8_t value = 0;
+  for (auto _ : state) {
+    pc->outByte(0x3C4, 0x02);
+    pc->outByte(0x3C5, value++ & 0x0F);
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(SequencerWriteHostClock);
 
 }  // namespace

@@ -32,20 +32,39 @@ class Clock {
     return mode_ == ClockMode::virtual_time ? virtual_ns_ : hostNanoseconds();
   }
 
-  // One I/O bus cycle has passed (virtual time only; host time runs by itself).
+  // Time as of the last `refresh` or so: in host mode a reading of the host clock taken
+  // at most kHostRefreshAccesses port accesses ago, for checks on every port access that
+  // can do with that (the timer's next terminal count). Exact in virtual time.
+  uint64_t recentNanoseconds() const {
+    return mode_ == ClockMode::virtual_time ? virtual_ns_ : recent_host_ns_;
+  }
+  void refresh() {
+    if (mode_ == ClockMode::host) recent_host_ns_ = hostNanoseconds();
+  }
+
+  // One I/O bus cycle has passed. Virtual time moves by one cycle; host time runs by
+  // itself, and its recent reading is renewed every kHostRefreshAccesses accesses (a
+  // host clock read costs more than a whole port access should).
   void portAccess() {
-    if (mode_ == ClockMode::virtual_time) virtual_ns_ += kPortAccessNs;
+    if (mode_ == ClockMode::virtual_time) {
+      virtual_ns_ += kPortAccessNs;
+    } else if (++host_accesses_ % kHostRefreshAccesses == 0) {
+      refresh();
+    }
   }
   // Lets virtual time pass (no effect on host time), e.g. while the program idles.
   void advance(uint64_t nanoseconds);
 
   static constexpr uint64_t kPortAccessNs = 1000;
+  static constexpr uint32_t kHostRefreshAccesses = 32;
 
  private:
   uint64_t hostNanoseconds() const;
 
   ClockMode mode_;
   uint64_t virtual_ns_ = 0;
+  uint64_t recent_host_ns_ = 0;
+  uint32_t host_accesses_ = 0;
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -97,15 +97,15 @@ std::unique_ptr<VirtualPc> VirtualPc::Create(const MachineConfig& config, std::s
 }
 
 // Ports: one bus cycle, the memory views brought up to date, the timer's interrupt
-// request raised if it is due (so that a read of the controller sees it), the access,
-// then an interrupt window.
+// request raised if it is due (before the access, so that a read of the controller sees
+// it; time does not move during the access), the access, then an interrupt window.
 uint8_t VirtualPc::inByte(uint16_t port) {
   Devices& d = *devices_;
   d.clock.portAccess();
   d.memory.synchronize();
   d.pit.update();
   const uint8_t value = d.bus.read(port);
-  interruptWindow();
+  if (d.interrupt_flag && d.pic.hasDeliverable()) deliverInterrupts();
   return value;
 }
 
@@ -115,7 +115,7 @@ void VirtualPc::outByte(uint16_t port, uint8_t value) {
   d.memory.synchronize();
   d.pit.update();
   d.bus.write(port, value);
-  interruptWindow();
+  if (d.interrupt_flag && d.pic.hasDeliverable()) deliverInterrupts();
 }
 
 uint16_t VirtualPc::inWord(uint16_t port) {

@@ -26,6 +26,7 @@ void VirtualPc::setInterruptFlag(bool enabled) {
 
 void VirtualPc::interruptWindow() {
   Devices& d = *devices_;
+  d.clock.refresh();
   d.pit.update();
   if (d.interrupt_flag && d.pic.hasDeliverable()) deliverInterrupts();
 }

@@ -38,9 +38,10 @@ class Pit : public PortDevice {
   void writePort(uint16_t port, uint8_t value) override;
 
   // Raises IRQ0 if channel 0 reached a terminal count since the last call. Several
-  // terminal counts in between make one request. Costs one comparison when none is due.
+  // terminal counts in between make one request. Costs one comparison when none is due;
+  // looks at the clock's recent reading (see Clock::recentNanoseconds).
   void update() {
-    if (clock_.nanoseconds() >= next_event_ns_) raiseDueInterrupt();
+    if (clock_.recentNanoseconds() >= next_event_ns_) raiseDueInterrupt();
   }
 
   // Internal state, for tests and the BIOS.

@@ -27,6 +27,25 @@ TEST(ClockTest, HostTimeIgnoresVirtualAdvances) {
   EXPECT_LT(after - before, 60 * kNanosecondsPerSecond);
 }
 
+TEST(ClockTest, RecentReadingIsExactInVirtualTimeAndRenewedInHostTime) {
+  Clock virtual_clock(ClockMode::virtual_time);
+  virtual_clock.portAccess();
+  EXPECT_EQ(virtual_clock.recentNanoseconds(), virtual_clock.nanoseconds());
+
+  Clock host(ClockMode::host);
+  const uint64_t start = host.nanoseconds();
+  host.refresh();
+  const uint64_t refreshed = host.recentNanoseconds();
+  EXPECT_GE(refreshed, start);
+  // Between renewals the reading stands still; the accesses renew it.
+  for (uint32_t access = 1; access < Clock::kHostRefreshAccesses; ++access) host.portAccess();
+  EXPECT_EQ(host.recentNanoseconds(), refreshed);
+  const uint64_t before_renewal = host.nanoseconds();
+  host.portAccess();
+  EXPECT_GE(host.recentNanoseconds(), before_renewal);
+  EXPECT_LE(host.recentNanoseconds(), host.nanoseconds());
+}
+
 TEST(ClockTest, TicksToNanosecondsIsTheFirstInstantOfEachTick) {
   for (uint64_t tick : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{65536}, kPitHz - 1, kPitHz, kPitHz * 3600 * 24 + 17}) {
     const uint64_t at = TicksToNanoseconds(tick);

@@ -2,6 +2,7 @@
 // timestamps in the DTA, wildcards, directories, and the error codes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <ctime>
