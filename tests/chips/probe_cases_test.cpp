@@ -33,12 +33,14 @@ TEST_F(ProbeCasesTest, ProbesRunInTheirFixedPlaces) {
     size_t step;  // counted from 1
     svga::ChipProbe probe;
   };
-  const Place places[] = {{6, svga::ProbeCirrus64},   {7, svga::ProbeCirrusEarly},
-                          {8, svga::ProbeChipsTech},  {9, svga::ProbeCompaq},
+  const Place places[] = {{6, svga::ProbeCirrus64},        {7, svga::ProbeCirrusEarly},
+                          {8, svga::ProbeChipsTech},       {9, svga::ProbeCompaq},
                           {18, svga::ProbeWesternDigital}, {28, svga::ProbeCirrus54}};
-  for (const Place& place : places) EXPECT_EQ(order[place.step - 1].probe, place.probe) << place.step;
-  const auto present = std::count_if(order.begin(), order.end(),
-                                     [](const svga::ProbeStep& step) { return step.probe != nullptr; });
+  for (const Place& place : places)
+    EXPECT_EQ(order[place.step - 1].probe, place.probe) << place.step;
+  const auto present = std::count_if(order.begin(), order.end(), [](const svga::ProbeStep& step) {
+    return step.probe != nullptr;
+  });
   EXPECT_EQ(present, 6);
 }
 
@@ -47,9 +49,9 @@ TEST_F(ProbeCasesTest, Cirrus54IdRanges) {
     uint8_t id;
     int chip_id;
   };
-  for (const Case& c : {Case{0x95, 109}, Case{0x97, 109}, Case{0x8F, 108}, Case{0x93, 110},
-                        Case{0xA3, 113}, Case{0xA4, 100}, Case{0xB3, 115}, Case{0xB4, 100},
-                        Case{0x18, 102}, Case{0x00, 100}}) {
+  for (const Case& c :
+       {Case{0x95, 109}, Case{0x97, 109}, Case{0x8F, 108}, Case{0x93, 110}, Case{0xA3, 113},
+        Case{0xA4, 100}, Case{0xB3, 115}, Case{0xB4, 100}, Case{0x18, 102}, Case{0x00, 100}}) {
     SCOPED_TRACE(c.id);
     vpc::Cirrus54Variant variant = vpc::Cirrus54VariantOf(vpc::Cirrus54Chip::gd5424);
     variant.id = c.id;
@@ -68,14 +70,12 @@ TEST_F(ProbeCasesTest, Cirrus54MemoryEstimates) {
     uint32_t vram_kb;
     int memory_kb;
   };
-  for (const Case& c : {Case{vpc::Cirrus54Chip::gd5402, 256, 256},
-                        Case{vpc::Cirrus54Chip::gd5422, 512, 512},
-                        Case{vpc::Cirrus54Chip::gd5429, 2048, 2048},
-                        Case{vpc::Cirrus54Chip::gd5430, 2048, 2048},
-                        Case{vpc::Cirrus54Chip::gd5434, 1024, 1024},
-                        Case{vpc::Cirrus54Chip::gd5434, 4096, 4096},
-                        // The BIOS code tops out at 2 MB and the probe reads no straps here.
-                        Case{vpc::Cirrus54Chip::gd5436, 4096, 2048}}) {
+  for (const Case& c :
+       {Case{vpc::Cirrus54Chip::gd5402, 256, 256}, Case{vpc::Cirrus54Chip::gd5422, 512, 512},
+        Case{vpc::Cirrus54Chip::gd5429, 2048, 2048}, Case{vpc::Cirrus54Chip::gd5430, 2048, 2048},
+        Case{vpc::Cirrus54Chip::gd5434, 1024, 1024}, Case{vpc::Cirrus54Chip::gd5434, 4096, 4096},
+        // The BIOS code tops out at 2 MB and the probe reads no straps here.
+        Case{vpc::Cirrus54Chip::gd5436, 4096, 2048}}) {
     SCOPED_TRACE(c.vram_kb);
     attach(vpc::CreateCirrus54Card(vpc::Cirrus54VariantOf(c.chip), c.vram_kb), c.vram_kb);
     chip_identity = {};
@@ -117,9 +117,10 @@ TEST_F(ProbeCasesTest, RejectedCirrus64LeavesItsCodeAndTheNextProbesRun) {
   EXPECT_EQ(chip_identity.ChipFamilyName[0], '\0');
   EXPECT_EQ(bench.video_calls.size(), 1u) << "the Chips & Technologies probe asked its BIOS";
   // The last probe of all (Cirrus Logic 54xx) wrote SR06 := 00h.
-  const bool last_probe_ran = std::any_of(bench.log.begin(), bench.log.end(), [](const PortAccess& a) {
-    return a.access == Access::write && a.port == 0x3C4 && a.word && a.word_value == 0x0006;
-  });
+  const bool last_probe_ran =
+      std::any_of(bench.log.begin(), bench.log.end(), [](const PortAccess& a) {
+        return a.access == Access::write && a.port == 0x3C4 && a.word && a.word_value == 0x0006;
+      });
   EXPECT_TRUE(last_probe_ran);
 }
 
@@ -129,9 +130,9 @@ TEST_F(ProbeCasesTest, Cirrus64IdsAndMemory) {
     uint32_t vram_kb;
     int result, chip_id, memory_kb;
   };
-  for (const Case& c : {Case{0x47, 256, 1, 129, 256}, Case{0x5F, 512, 1, 127, 512},
-                        Case{0x61, 1024, 1, 125, 1024}, Case{0x3F, 512, 0, 124, 512},
-                        Case{0x90, 512, 0, 124, 512}, Case{0x8F, 512, 0, 126, 512}}) {
+  for (const Case& c :
+       {Case{0x47, 256, 1, 129, 256}, Case{0x5F, 512, 1, 127, 512}, Case{0x61, 1024, 1, 125, 1024},
+        Case{0x3F, 512, 0, 124, 512}, Case{0x90, 512, 0, 124, 512}, Case{0x8F, 512, 0, 126, 512}}) {
     SCOPED_TRACE(c.id);
     vpc::Cirrus64Variant variant{"test", c.id};
     attach(vpc::CreateCirrus64Card(variant, c.vram_kb), c.vram_kb);
@@ -272,9 +273,9 @@ TEST_F(ProbeCasesTest, MonochromeAddressing) {
     const char* card;
     int chip_id;
   };
-  for (const Case& c : {Case{"wd-90c31", 142}, Case{"wd-90c22", 137}, Case{"cirrus-gd5434", 114},
-                        Case{"cirrus-gd520", 182}, Case{"ct-65545", 172},
-                        Case{"compaq-qv1280", 285}}) {
+  for (const Case& c :
+       {Case{"wd-90c31", 142}, Case{"wd-90c22", 137}, Case{"cirrus-gd5434", 114},
+        Case{"cirrus-gd520", 182}, Case{"ct-65545", 172}, Case{"compaq-qv1280", 285}}) {
     SCOPED_TRACE(c.card);
     ChipBench& bench = attach(c.card);
     bench.outByte(0x3C2, bench.inByte(0x3CC) & ~0x01);

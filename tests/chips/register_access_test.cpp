@@ -1,8 +1,9 @@
 // The indexed-register routines: the port cycles they make and the writable-bits test.
+#include "chips/register_access.h"
+
 #include <gtest/gtest.h>
 
 #include "chip_fixture.h"
-#include "chips/register_access.h"
 #include "machine/cards/cirrus_54xx.h"
 #include "machine/cards/vga_card.h"
 
@@ -49,7 +50,8 @@ TEST_F(RegisterAccessTest, AttributeAccessUsesTheMonochromeStatusPort) {
 TEST_F(RegisterAccessTest, OtherPairsTakeOneWordWrite) {
   writeIndexed(0x3C4, 0x02, 0x10F);  // only the low 8 bits of the value count
   writeIndexed(0x3D4, 0x13, 0x50);
-  EXPECT_EQ(writes(), (std::vector<std::pair<uint16_t, uint16_t>>{{0x3C4, 0x0F02}, {0x3D4, 0x5013}}));
+  EXPECT_EQ(writes(),
+            (std::vector<std::pair<uint16_t, uint16_t>>{{0x3C4, 0x0F02}, {0x3D4, 0x5013}}));
   EXPECT_EQ(bench().core().reg(vpc::VgaUnit::sequencer, 0x02), 0x0F);
 }
 

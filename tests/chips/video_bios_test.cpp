@@ -1,8 +1,9 @@
 // The video BIOS call helpers: which registers go in, where the answers land.
+#include "chips/video_bios.h"
+
 #include <gtest/gtest.h>
 
 #include "chip_fixture.h"
-#include "chips/video_bios.h"
 #include "machine/cards/vga_card.h"
 
 namespace chips_test {
@@ -44,7 +45,8 @@ TEST_F(VideoBiosTest, BufferCallPointsEsDiAtTheBuffer) {
     uint32_t linear;  // 0: no buffer
     uint16_t es, di;
   };
-  for (const Case& c : {Case{0x12345, 0x1234, 0x0005}, Case{0x9FFF0, 0x9FFF, 0x0000}, Case{0, 0, 0}}) {
+  for (const Case& c :
+       {Case{0x12345, 0x1234, 0x0005}, Case{0x9FFF0, 0x9FFF, 0x0000}, Case{0, 0, 0}}) {
     bench().video_calls.clear();
     bench().on_video_interrupt = [](svga::RealModeCallStruct& call) {
       call.eax = 0x004F;

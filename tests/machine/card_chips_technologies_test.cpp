@@ -60,8 +60,9 @@ TEST(ChipsTech, VersionAndMemoryStrapAreReadOnly) {
     uint8_t version;
     uint8_t memory_code;
   };
-  for (const Case& c : {Case{ChipsChip::ct82c451, 256, 0x00, 0}, Case{ChipsChip::ct82c452, 512, 0x10, 1},
-                        Case{ChipsChip::ct82c453, 1024, 0x30, 2}, Case{ChipsChip::ct65548, 1024, 0xE0, 2}}) {
+  for (const Case& c :
+       {Case{ChipsChip::ct82c451, 256, 0x00, 0}, Case{ChipsChip::ct82c452, 512, 0x10, 1},
+        Case{ChipsChip::ct82c453, 1024, 0x30, 2}, Case{ChipsChip::ct65548, 1024, 0xE0, 2}}) {
     SCOPED_TRACE(static_cast<int>(c.chip));
     CardRig rig = Chips(c.chip, c.vram_kb);
     const uint16_t setup = ChipsVariantOf(c.chip).setup_port;
@@ -79,8 +80,9 @@ TEST(ChipsTech, BiosReportsControllerInformation) {
     uint32_t vram_kb;
     uint32_t bx;
   };
-  for (const Case& c : {Case{ChipsChip::ct82c451, 256, 0x0000}, Case{ChipsChip::ct65530, 512, 0x0180},
-                        Case{ChipsChip::ct65545, 1024, 0x02D8}}) {
+  for (const Case& c :
+       {Case{ChipsChip::ct82c451, 256, 0x0000}, Case{ChipsChip::ct65530, 512, 0x0180},
+        Case{ChipsChip::ct65545, 1024, 0x02D8}}) {
     CardRig rig = Chips(c.chip, c.vram_kb);
     svga::CpuRegisters regs;
     regs.eax = 0x5F00;
