@@ -3,7 +3,9 @@
 namespace vpc {
 
 VideoViews::VideoViews(VideoMemory& video_memory, uint8_t* write_view)
-    : video_memory_(video_memory), windows_(video_memory, write_view) {
+    : video_memory_(video_memory),
+      windows_(video_memory, write_view),
+      layout_scratch_(video_memory.pages(), int8_t(kNoSlot)) {
   video_memory_.setClient(this);
   try {
     RegisterFaultHandler(this);
@@ -20,7 +22,7 @@ VideoViews::~VideoViews() {
 
 void VideoViews::setWindowMap(const WindowMap& map) {
   if (map == map_) return;
-  windows_.install(ComputeWindowLayout(map, video_memory_.pages()));
+  windows_.install(ComputeWindowLayout(map, video_memory_.pages(), layout_scratch_));
   map_ = map;
   windows_may_be_newer_ = windows_.isOpen();
 }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "machine/memory/fault_dispatch.h"
 #include "machine/memory/framebuffer_view.h"
@@ -73,6 +74,7 @@ class VideoViews final : public VideoMemoryClient, public FaultHandler {
   WindowViews windows_;
   std::unique_ptr<FramebufferView> framebuffer_;
   WindowMap map_;
+  std::vector<int8_t> layout_scratch_;  // for ComputeWindowLayout
   // The program may have written the window slots since they were last written back.
   bool windows_may_be_newer_ = false;
   bool reopen_windows_at_synchronize_ = false;

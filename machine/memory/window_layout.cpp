@@ -1,5 +1,7 @@
 #include "machine/memory/window_layout.h"
 
+#include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -9,45 +11,52 @@ namespace {
 
 int64_t VideoPage(int64_t offset, uint32_t video_pages) {
   if (offset < 0) return kNoVideoPage;
-  if (offset % kWindowPageSize != 0) {
+  if ((offset & (kWindowPageSize - 1)) != 0) {
     throw std::invalid_argument("window offset " + std::to_string(offset) +
                                 " is not a multiple of 4 KB");
   }
-  return (offset / kWindowPageSize) % video_pages;
-}
-
-int FindSlot(const WindowLayout& layout, int64_t page) {
-  for (int slot = 0; slot < kWindowSlots; ++slot) {
-    if (layout.slot_page[slot] == page) return slot;
-  }
-  return kNoSlot;
+  const int64_t page = offset >> 12;
+  // Cards hand over offsets already wrapped; a division per page would cost more than the
+  // rest of the layout together.
+  return page < video_pages ? page : page % video_pages;
 }
 
 }  // namespace
 
-WindowLayout ComputeWindowLayout(const WindowMap& map, uint32_t video_pages) {
-  if (video_pages == 0) throw std::invalid_argument("a window layout needs video memory");
-  WindowLayout layout;
+WindowLayout ComputeWindowLayout(const WindowMap& map, uint32_t video_pages,
+                                 std::span<int8_t> slot_of_page) {
+  if (video_pages == 0 || slot_of_page.size() < video_pages)
+    throw std::invalid_argument("a window layout needs video memory and a page table");
+  // Every offset is checked before the table is touched, so a refused map leaves it empty.
+  std::array<int64_t, kWindowPages> write_pages;
+  std::array<int64_t, kWindowPages> read_pages;
   for (int index = 0; index < kWindowPages; ++index) {
-    const int64_t page = VideoPage(map.write_offset[index], video_pages);
-    if (page == kNoVideoPage) continue;
-    int slot = FindSlot(layout, page);
+    write_pages[index] = VideoPage(map.write_offset[index], video_pages);
+    read_pages[index] = VideoPage(map.read_offset[index], video_pages);
+  }
+  WindowLayout layout;
+  const auto place = [&](int64_t page, int preferred_slot) {
+    int8_t& slot = slot_of_page[size_t(page)];
     if (slot == kNoSlot) {
-      slot = index;
-      layout.slot_page[slot] = page;
+      slot = int8_t(preferred_slot);
+      layout.slot_page[preferred_slot] = page;
     }
-    layout.write[index] = {slot, Protection::read_write};
+    return int(slot);
+  };
+  for (int index = 0; index < kWindowPages; ++index) {
+    const int64_t page = write_pages[index];
+    if (page != kNoVideoPage) layout.write[index] = {place(page, index), Protection::read_write};
   }
   for (int index = 0; index < kWindowPages; ++index) {
-    const int64_t page = VideoPage(map.read_offset[index], video_pages);
+    const int64_t page = read_pages[index];
     if (page == kNoVideoPage) continue;
-    int slot = FindSlot(layout, page);
-    if (slot == kNoSlot) {
-      slot = kWindowPages + index;
-      layout.slot_page[slot] = page;
-    }
+    const int slot = place(page, kWindowPages + index);
     const bool shares_write_slot = layout.write[index].slot == slot;
     layout.read[index] = {slot, shares_write_slot ? Protection::read_write : Protection::read};
+  }
+  // Leave the table as it was given: empty.
+  for (int64_t page : layout.slot_page) {
+    if (page != kNoVideoPage) slot_of_page[size_t(page)] = int8_t(kNoSlot);
   }
   return layout;
 }

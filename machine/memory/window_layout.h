@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "machine/memory/host_mapping.h"
 #include "machine/memory/window_map.h"
@@ -42,7 +43,10 @@ struct WindowLayout {
 
 // The layout for `map` on video memory of `video_pages` 4 KB pages. Offsets wrap at the
 // end of video memory; an offset that is not a multiple of 4 KB throws
-// std::invalid_argument (a card model that asks for it is wrong).
-WindowLayout ComputeWindowLayout(const WindowMap& map, uint32_t video_pages);
+// std::invalid_argument (a card model that asks for it is wrong). `slot_of_page` is
+// scratch space of at least `video_pages` entries, all kNoSlot, and is left so; it keeps
+// a bank change free of searching and of clearing a table of its own.
+WindowLayout ComputeWindowLayout(const WindowMap& map, uint32_t video_pages,
+                                 std::span<int8_t> slot_of_page);
 
 }  // namespace vpc

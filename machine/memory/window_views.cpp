@@ -12,6 +12,12 @@ namespace {
 constexpr size_t kReadViewGuardBytes = 0x10000;
 constexpr size_t kSlotBufferBytes = size_t(kWindowSlots) * kWindowPageSize;
 
+// Through the C library's copy, which picks the vector code for this host; the compiler's
+// inline expansion of a fixed 4 KB copy (rep movsq) is markedly slower on the hosts measured.
+[[gnu::noipa]] void CopyPage(uint8_t* target, const uint8_t* source, size_t length) {
+  std::memcpy(target, source, length);
+}
+
 bool ContinuesRun(const ViewPage& first, const ViewPage& candidate, int distance) {
   if (candidate.protection != first.protection) return false;
   if (first.slot == kNoSlot) return candidate.slot == kNoSlot;
@@ -68,10 +74,10 @@ void WindowViews::moveContents(const WindowLayout& next) {
     entering_page_is_held = holder != kNoSlot && holder != index && WindowLayout::writableSlot(holder);
   }
   const auto copy_out = [&](int index) {
-    std::memcpy(videoPage(layout_.slot_page[index]), slot(index), kWindowPageSize);
+    CopyPage(videoPage(layout_.slot_page[index]), slot(index), kWindowPageSize);
   };
   const auto copy_in = [&](int index) {
-    std::memcpy(slot(index), videoPage(next.slot_page[index]), kWindowPageSize);
+    CopyPage(slot(index), videoPage(next.slot_page[index]), kWindowPageSize);
   };
   if (!entering_page_is_held) {
     for (int index = 0; index < kWindowSlots; ++index) {
@@ -119,7 +125,7 @@ void WindowViews::flush() {
   if (!open_) return;
   for (int index = 0; index < kWindowPages; ++index) {
     const int64_t page = layout_.slot_page[index];
-    if (page != kNoVideoPage) std::memcpy(videoPage(page), slot(index), kWindowPageSize);
+    if (page != kNoVideoPage) CopyPage(videoPage(page), slot(index), kWindowPageSize);
   }
 }
 
@@ -137,7 +143,7 @@ void WindowViews::reopen() {
   if (open_) return;
   for (int index = 0; index < kWindowSlots; ++index) {
     const int64_t page = layout_.slot_page[index];
-    if (page != kNoVideoPage) std::memcpy(slot(index), videoPage(page), kWindowPageSize);
+    if (page != kNoVideoPage) CopyPage(slot(index), videoPage(page), kWindowPageSize);
   }
   restoreProtections(layout_.write, write_view_);
   restoreProtections(layout_.read, read_view_);
