@@ -156,6 +156,7 @@ const CardEntry* FindCard(std::string_view name) {
   return nullptr;
 }
 
-std::string_view DefaultCardName() { return "vga"; }
+// The card a PC is built with unless told otherwise: a common 1990s SVGA card.
+std::string_view DefaultCardName() { return "cirrus-gd5434"; }
 
 }  // namespace vpc

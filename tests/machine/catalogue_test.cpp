@@ -21,7 +21,8 @@ TEST(Catalogue, FindsThePlainVga) {
 }
 
 TEST(Catalogue, DefaultCardIsInTheCatalogue) {
-  EXPECT_EQ(DefaultCardName(), "vga");
+  EXPECT_EQ(DefaultCardName(), "cirrus-gd5434");
+  EXPECT_EQ(FindCard(DefaultCardName())->default_vram_kb, 2048u);
   EXPECT_NE(FindCard(DefaultCardName()), nullptr);
 }
 
