@@ -1,8 +1,8 @@
 // The raster operations of the 8-bit routine set, in one place: what a routine does to the
 // byte of a pixel, and how it positions the windows for that. A store only writes, so it
-// needs the write window; an exclusive-or reads the byte back through the write window, so
-// it maps both windows onto the same bank (on cards with separate read and write banks the
-// byte read at the write address comes from the read bank).
+// needs the write window. An exclusive-or reads the byte back through the write window, so
+// it keeps both windows on one bank: on a card with separate read and write banks at one
+// address the byte read there comes from the read bank, which must then be the same.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,10 @@ struct StoreOp {
 
 struct XorOp {
   static void apply(uint8_t* byte, uint8_t colour) { *byte = static_cast<uint8_t>(*byte ^ colour); }
-  static bool holds(int32_t offset) { return WriteWindowHolds(offset) && ReadWindowHolds(offset); }
+  // Equal window starts: the same bank (or, in a memory image, the same "window").
+  static bool holds(int32_t offset) {
+    return WriteWindowHolds(offset) && gs.r_win_start == gs.w_win_start;
+  }
   static void place(int32_t bank) {
     if (bank != gs.w_bank || bank != gs.r_bank) setBothBanks(bank);
   }

@@ -110,6 +110,24 @@ class FakeCard {
     calls.clear();
   }
 
+  // Back from drawing into an image: the screen's geometry and windows again, the banks as
+  // they were left (the hardware did not move meanwhile).
+  void Resume() {
+    using svga::gs;
+    gs.lib_flags &= ~svga::kLibDrawToImage;
+    gs.bpr = gs.screen_bpr;
+    gs.logx = gs.screen_logx;
+    gs.logy = gs.screen_logy;
+    gs.w_window = gs.screen_w_window;
+    gs.r_window = gs.screen_r_window;
+    gs.bank_size = gs.screen_bank_size;
+    gs.bank_mask = gs.bank_size - 1;
+    gs.w_win_start = gs.w_bank << gs.pow_adr_to_bank;
+    gs.w_win_end = gs.w_win_start + gs.bank_size;
+    gs.r_win_start = gs.r_bank << gs.pow_adr_to_bank;
+    gs.r_win_end = gs.r_win_start + gs.bank_size;
+  }
+
   // Video memory as the last writes left it.
   const std::vector<uint8_t>& Screen() {
     WriteBack();
