@@ -48,17 +48,18 @@ uint8_t* AlignedBuffer(size_t size_bytes) {
   return static_cast<uint8_t*>(std::aligned_alloc(4096, size_bytes));
 }
 
+// Set by Memset64K, which runs first; measured here when a filter left it out.
+double measured_memset_nanoseconds = 0;
+
 double MemsetBaselineNanoseconds() {
-  static const double baseline = [] {
-    uint8_t* buffer = AlignedBuffer(kBankBytes);
-    const double result = NanosecondsPerRun([&](int run) {
-      std::memset(buffer, run, kBankBytes);
-      benchmark::ClobberMemory();
-    });
-    std::free(buffer);
-    return result;
-  }();
-  return baseline;
+  if (measured_memset_nanoseconds > 0) return measured_memset_nanoseconds;
+  uint8_t* buffer = AlignedBuffer(kBankBytes);
+  measured_memset_nanoseconds = NanosecondsPerRun([&](int run) {
+    std::memset(buffer, run, kBankBytes);
+    benchmark::ClobberMemory();
+  });
+  std::free(buffer);
+  return measured_memset_nanoseconds;
 }
 
 WindowMap BankMap(int bank) {
@@ -94,18 +95,24 @@ struct Machine {
 };
 
 template <typename Body>
-void RunAgainstMemset(benchmark::State& state, Body body) {
+double RunTimed(benchmark::State& state, Body body) {
   int iteration = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) body(iteration++);
   const double elapsed =
       std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  state.counters["vs_memset"] = elapsed / double(iteration) / MemsetBaselineNanoseconds();
+  return elapsed / double(std::max(iteration, 1));
+}
+
+template <typename Body>
+void RunAgainstMemset(benchmark::State& state, Body body) {
+  const double nanoseconds = RunTimed(state, body);
+  state.counters["vs_memset"] = nanoseconds / MemsetBaselineNanoseconds();
 }
 
 void Memset64K(benchmark::State& state) {
   uint8_t* buffer = AlignedBuffer(kBankBytes);
-  RunAgainstMemset(state, [&](int iteration) {
+  measured_memset_nanoseconds = RunTimed(state, [&](int iteration) {
     std::memset(buffer, iteration, kBankBytes);
     benchmark::ClobberMemory();
   });

@@ -10,7 +10,7 @@ namespace vpc {
 
 inline constexpr size_t kHostPageSize = 0x1000;
 
-enum class Protection { none, read, read_write };
+enum class Protection : uint8_t { none, read, read_write };
 // Whether a new mapping has its page tables filled at once (no first-touch faults later).
 enum class Populate { no, yes };
 

@@ -9,7 +9,7 @@ namespace vpc {
 
 namespace {
 
-int64_t VideoPage(int64_t offset, uint32_t video_pages) {
+int32_t VideoPage(int64_t offset, uint32_t video_pages) {
   if (offset < 0) return kNoVideoPage;
   if ((offset & (kWindowPageSize - 1)) != 0) {
     throw std::invalid_argument("window offset " + std::to_string(offset) +
@@ -18,7 +18,7 @@ int64_t VideoPage(int64_t offset, uint32_t video_pages) {
   const int64_t page = offset >> 12;
   // Cards hand over offsets already wrapped; a division per page would cost more than the
   // rest of the layout together.
-  return page < video_pages ? page : page % video_pages;
+  return int32_t(page < video_pages ? page : page % video_pages);
 }
 
 }  // namespace
@@ -28,14 +28,14 @@ WindowLayout ComputeWindowLayout(const WindowMap& map, uint32_t video_pages,
   if (video_pages == 0 || slot_of_page.size() < video_pages)
     throw std::invalid_argument("a window layout needs video memory and a page table");
   // Every offset is checked before the table is touched, so a refused map leaves it empty.
-  std::array<int64_t, kWindowPages> write_pages;
-  std::array<int64_t, kWindowPages> read_pages;
+  std::array<int32_t, kWindowPages> write_pages;
+  std::array<int32_t, kWindowPages> read_pages;
   for (int index = 0; index < kWindowPages; ++index) {
     write_pages[index] = VideoPage(map.write_offset[index], video_pages);
     read_pages[index] = VideoPage(map.read_offset[index], video_pages);
   }
   WindowLayout layout;
-  const auto place = [&](int64_t page, int preferred_slot) {
+  const auto place = [&](int32_t page, int preferred_slot) {
     int8_t& slot = slot_of_page[size_t(page)];
     if (slot == kNoSlot) {
       slot = int8_t(preferred_slot);
@@ -44,18 +44,18 @@ WindowLayout ComputeWindowLayout(const WindowMap& map, uint32_t video_pages,
     return int(slot);
   };
   for (int index = 0; index < kWindowPages; ++index) {
-    const int64_t page = write_pages[index];
-    if (page != kNoVideoPage) layout.write[index] = {place(page, index), Protection::read_write};
+    const int32_t page = write_pages[index];
+    if (page != kNoVideoPage) layout.write[index] = {int8_t(place(page, index)), Protection::read_write};
   }
   for (int index = 0; index < kWindowPages; ++index) {
-    const int64_t page = read_pages[index];
+    const int32_t page = read_pages[index];
     if (page == kNoVideoPage) continue;
     const int slot = place(page, kWindowPages + index);
     const bool shares_write_slot = layout.write[index].slot == slot;
-    layout.read[index] = {slot, shares_write_slot ? Protection::read_write : Protection::read};
+    layout.read[index] = {int8_t(slot), shares_write_slot ? Protection::read_write : Protection::read};
   }
   // Leave the table as it was given: empty.
-  for (int64_t page : layout.slot_page) {
+  for (int32_t page : layout.slot_page) {
     if (page != kNoVideoPage) slot_of_page[size_t(page)] = int8_t(kNoSlot);
   }
   return layout;

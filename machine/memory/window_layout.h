@@ -20,10 +20,11 @@ namespace vpc {
 
 inline constexpr int kWindowSlots = 2 * kWindowPages;
 inline constexpr int kNoSlot = -1;
-inline constexpr int64_t kNoVideoPage = -1;
+inline constexpr int32_t kNoVideoPage = -1;
 
+// Kept small: a bank change builds, compares and copies a whole layout.
 struct ViewPage {
-  int slot = kNoSlot;
+  int8_t slot = kNoSlot;
   Protection protection = Protection::none;
   friend bool operator==(const ViewPage&, const ViewPage&) = default;
 };
@@ -32,7 +33,7 @@ struct WindowLayout {
   std::array<ViewPage, kWindowPages> read{};
   std::array<ViewPage, kWindowPages> write{};
   // The video-memory page (offset / 4 KB) each slot holds, or kNoVideoPage.
-  std::array<int64_t, kWindowSlots> slot_page{};
+  std::array<int32_t, kWindowSlots> slot_page{};
 
   WindowLayout() { slot_page.fill(kNoVideoPage); }
   friend bool operator==(const WindowLayout&, const WindowLayout&) = default;

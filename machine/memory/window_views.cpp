@@ -47,11 +47,11 @@ void WindowViews::install(const WindowLayout& next) {
   if (open_) moveContents(next);
   remapChanged(layout_.write, next.write, write_view_);
   remapChanged(layout_.read, next.read, read_view_);
-  for (int64_t page : layout_.slot_page) {
+  for (int32_t page : layout_.slot_page) {
     if (page != kNoVideoPage) slot_of_page_[size_t(page)] = int8_t(kNoSlot);
   }
   for (int index = 0; index < kWindowSlots; ++index) {
-    const int64_t page = next.slot_page[index];
+    const int32_t page = next.slot_page[index];
     if (page != kNoVideoPage) slot_of_page_[size_t(page)] = int8_t(index);
   }
   layout_ = next;
@@ -68,7 +68,7 @@ void WindowViews::moveContents(const WindowLayout& next) {
   // keeps its page in the first-level cache between the two copies.
   bool entering_page_is_held = false;
   for (int index = 0; index < kWindowSlots && !entering_page_is_held; ++index) {
-    const int64_t page = next.slot_page[index];
+    const int32_t page = next.slot_page[index];
     if (page == kNoVideoPage || !changes(index)) continue;
     const int holder = slot_of_page_[size_t(page)];
     entering_page_is_held = holder != kNoSlot && holder != index && WindowLayout::writableSlot(holder);
@@ -114,7 +114,7 @@ void WindowViews::remapChanged(const std::array<ViewPage, kWindowPages>& current
     if (first.slot == kNoSlot) {
       MapInaccessibleAt(address, length);
     } else {
-      MapSharedAt(address, length, slot_memory_.descriptor(), uint64_t(first.slot) * kWindowPageSize,
+      MapSharedAt(address, length, slot_memory_.descriptor(), uint32_t(first.slot) * kWindowPageSize,
                   open_ ? first.protection : Protection::none, Populate::yes);
     }
     index += run;
@@ -124,7 +124,7 @@ void WindowViews::remapChanged(const std::array<ViewPage, kWindowPages>& current
 void WindowViews::flush() {
   if (!open_) return;
   for (int index = 0; index < kWindowPages; ++index) {
-    const int64_t page = layout_.slot_page[index];
+    const int32_t page = layout_.slot_page[index];
     if (page != kNoVideoPage) CopyPage(videoPage(page), slot(index), kWindowPageSize);
   }
 }
@@ -142,7 +142,7 @@ void WindowViews::close() {
 void WindowViews::reopen() {
   if (open_) return;
   for (int index = 0; index < kWindowSlots; ++index) {
-    const int64_t page = layout_.slot_page[index];
+    const int32_t page = layout_.slot_page[index];
     if (page != kNoVideoPage) CopyPage(slot(index), videoPage(page), kWindowPageSize);
   }
   restoreProtections(layout_.write, write_view_);
@@ -167,13 +167,13 @@ void WindowViews::restoreProtections(const std::array<ViewPage, kWindowPages>& p
 
 void WindowViews::copyWritten(uint32_t offset, uint32_t length) {
   if (!open_ || length == 0) return;
-  const uint64_t end = uint64_t(offset) + length;
-  for (uint64_t page = offset / kWindowPageSize; page * kWindowPageSize < end; ++page) {
+  const uint32_t end = uint32_t(offset) + length;
+  for (uint32_t page = offset / kWindowPageSize; page * kWindowPageSize < end; ++page) {
     const int index = slot_of_page_[size_t(page)];
     if (index == kNoSlot) continue;
-    const uint64_t page_start = page * kWindowPageSize;
-    const uint64_t from = std::max<uint64_t>(offset, page_start);
-    const uint64_t to = std::min<uint64_t>(end, page_start + kWindowPageSize);
+    const uint32_t page_start = page * kWindowPageSize;
+    const uint32_t from = std::max<uint32_t>(offset, page_start);
+    const uint32_t to = std::min<uint32_t>(end, page_start + kWindowPageSize);
     std::memcpy(slot(index) + (from - page_start), video_memory_.data_ + from, size_t(to - from));
   }
 }

@@ -66,7 +66,7 @@ class WindowViews {
 
  private:
   uint8_t* slot(int index) const { return slots_ + size_t(index) * kWindowPageSize; }
-  uint8_t* videoPage(int64_t page) const {
+  uint8_t* videoPage(int32_t page) const {
     return video_memory_.data_ + size_t(page) * kWindowPageSize;
   }
   void moveContents(const WindowLayout& next);

@@ -23,8 +23,8 @@ WindowLayout Layout(const WindowMap& map) {
 TEST(WindowLayout, OneBankForBothShareOneWritableSlotPerPage) {
   const WindowLayout layout = Layout(WindowAt(kWindowAreaBase, kBank, kBank, kBank, kVideoBytes));
   for (int page = 0; page < 16; ++page) {
-    EXPECT_EQ(layout.write[page], (ViewPage{page, Protection::read_write}));
-    EXPECT_EQ(layout.read[page], (ViewPage{page, Protection::read_write}));
+    EXPECT_EQ(layout.write[page], (ViewPage{int8_t(page), Protection::read_write}));
+    EXPECT_EQ(layout.read[page], (ViewPage{int8_t(page), Protection::read_write}));
     EXPECT_EQ(layout.slot_page[page], 16 + page);
   }
   for (int page = 16; page < kWindowPages; ++page) {
