@@ -45,7 +45,6 @@ class VideoViews final : public VideoMemoryClient, public FaultHandler {
   }
 
   uint8_t* readView() const { return windows_.readView(); }
-  uint8_t* writeView() const { return windows_.writeView(); }
   bool containsReadView(const void* address) const { return windows_.containsReadView(address); }
 
   // The framebuffer view, mapped on first use.
@@ -53,8 +52,6 @@ class VideoViews final : public VideoMemoryClient, public FaultHandler {
   const FramebufferView* existingFramebuffer() const { return framebuffer_.get(); }
   // Unmaps the framebuffer (its physical address changed); the windows take over.
   void dropFramebuffer();
-
-  VideoMemory& videoMemory() { return video_memory_; }
 
   // VideoMemoryClient
   void beforeRead() override;

@@ -30,7 +30,6 @@ class WindowViews {
   WindowViews& operator=(const WindowViews&) = delete;
 
   uint8_t* readView() const { return read_view_; }
-  uint8_t* writeView() const { return write_view_; }
   bool containsReadView(const void* address) const {
     return InRange(address, read_view_, kWindowAreaSize);
   }
