@@ -180,7 +180,9 @@ void VirtualPc::pollInput() {
 Frame VirtualPc::renderFrame() {
   Devices& d = *devices_;
   d.memory.synchronize();
-  return RenderFrame(d.vga.snapshot(), std::span<const uint8_t>(d.vram.data(), d.vram.size()));
+  // The const view: taking the writable pointer would close the windows for the frame.
+  const VideoMemory& vram = d.vram;
+  return RenderFrame(d.vga.snapshot(), std::span<const uint8_t>(vram.data(), vram.size()));
 }
 
 const CardEntry& VirtualPc::cardEntry() const { return devices_->entry; }
