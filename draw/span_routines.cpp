@@ -7,7 +7,6 @@
 
 #include "banking/bank_tracking.h"
 #include "core/graphics_state.h"
-#include "core/view.h"
 #include "draw/pixel_address.h"
 #include "draw/raster_ops.h"
 #include "draw/span_fill.h"
@@ -74,32 +73,77 @@ void VerticalRun(int32_t x, int32_t y1, int32_t y2, int32_t colour) {
   }
 }
 
-}  // namespace
-
-void hLine(int32_t x1, int32_t y, int32_t x2, int32_t colour) {
-  if (x1 > x2) std::swap(x1, x2);
-  if (x1 > gs.viewx2 || x2 < gs.viewx1 || y < gs.viewy1 || y > gs.viewy2) return;
-  x1 = std::max(x1, gs.viewx1);
-  x2 = std::min(x2, gs.viewx2);
-  int32_t count = x2 - x1 + 1;
-  int32_t offset = PixelOffset(x1, y);
+// The span that needs a bank: its start mapped with setWriteBank, and, where it runs past
+// the window end, the bytes up to the end in this bank, then one granule forward. One step
+// suffices while a row is no longer than a granule; longer remainders take further steps
+// instead of running past the window.
+[[gnu::noinline]] void SpanAcrossWindows(int32_t offset, int32_t count, uint8_t colour) {
   if (!WriteWindowHolds(offset)) {
     setWriteBank(BankOfOffset(offset));
     if (!WriteWindowHolds(offset)) return;
   }
-  const uint8_t value = static_cast<uint8_t>(colour);
-  // A span that runs past the window end: the bytes up to the end in this bank, then one
-  // granule forward. One step suffices while a row is no longer than a granule; longer
-  // remainders take further steps instead of running past the window.
   while (count > gs.w_win_end - offset) {
     const int32_t head = gs.w_win_end - offset;
-    FillBytes(WriteByte(offset), static_cast<size_t>(head), value);
+    FillBytes(WriteByte(offset), static_cast<size_t>(head), colour);
     count -= head;
     offset = gs.w_win_end;
     if (WindowsFixed()) return;
     nextWriteBank();
   }
-  FillBytes(WriteByte(offset), static_cast<size_t>(count), value);
+  FillBytes(WriteByte(offset), static_cast<size_t>(count), colour);
+}
+
+// A rectangle whose start needs a bank, whose rows run into the next window, or whose rows
+// follow each other without a gap (one run).
+[[gnu::noinline]] void RectangleAcrossWindows(int32_t offset, int32_t width, int32_t height,
+                                              uint8_t colour) {
+  if (!WriteWindowHolds(offset)) {
+    mapWriteAddr(offset);
+    if (!WriteWindowHolds(offset)) return;
+  }
+  const int32_t pitch = gs.bpr;
+  const int32_t size = gs.bank_size;
+  int32_t at = offset - gs.w_win_start;
+  if (width == pitch) {
+    FillForward(at, int64_t{width} * height, colour);
+    return;
+  }
+  uint8_t* const window = gs.w_window;
+  int32_t rows_left = height;
+  for (;;) {
+    // The rows that lie wholly inside the window from `at` on.
+    const int32_t whole_rows =
+        at + width <= size ? std::min((size - at - width) / pitch + 1, rows_left) : 0;
+    uint8_t* row = window + at;
+    for (int32_t i = 0; i < whole_rows; ++i, row += pitch) FillBytes(row, static_cast<size_t>(width), colour);
+    at += whole_rows * pitch;
+    rows_left -= whole_rows;
+    if (rows_left == 0) return;
+    // The next row starts past the window end, or runs across it.
+    if (!EnterWindow<StoreOp>(at)) return;
+    if (at + width > size) {
+      if (!FillForward(at, width, colour)) return;
+      at += pitch - width;
+      if (--rows_left == 0) return;
+    }
+  }
+}
+
+}  // namespace
+
+SVGA_SPAN_CLONES
+void hLine(int32_t x1, int32_t y, int32_t x2, int32_t colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (x1 > gs.viewx2 || x2 < gs.viewx1 || y < gs.viewy1 || y > gs.viewy2) return;
+  x1 = std::max(x1, gs.viewx1);
+  x2 = std::min(x2, gs.viewx2);
+  const int32_t count = x2 - x1 + 1;
+  const int32_t offset = PixelOffset(x1, y);
+  if (WriteWindowHolds(offset) && count <= gs.w_win_end - offset) {
+    FillBytes(WriteByte(offset), static_cast<size_t>(count), static_cast<uint8_t>(colour));
+    return;
+  }
+  SpanAcrossWindows(offset, count, static_cast<uint8_t>(colour));
 }
 
 void vLine(int32_t x, int32_t y1, int32_t y2, int32_t colour) {
@@ -110,28 +154,31 @@ void vLineXor(int32_t x, int32_t y1, int32_t y2, int32_t colour) {
   VerticalRun<XorOp>(x, y1, y2, colour);
 }
 
+SVGA_SPAN_CLONES
 void fillRect(const Rect16* rect, int32_t colour) {
-  Box box;
-  if (ClipRectToView(rect, &box) != kClipVisible) return;
-  const int32_t width = box.x2 - box.x1 + 1;
-  const int32_t height = box.y2 - box.y1 + 1;
-  const int32_t offset = PixelOffset(box.x1, box.y1);
-  if (!WriteWindowHolds(offset)) {
-    mapWriteAddr(offset);
-    if (!WriteWindowHolds(offset)) return;
-  }
-  const uint8_t value = static_cast<uint8_t>(colour);
-  int32_t at = offset - gs.w_win_start;
-  // Rows that follow each other without a gap are one run.
-  if (width == gs.bpr) {
-    FillForward(at, int64_t{width} * height, value);
+  // The clip of ClipRectToView, done here: for small rectangles the call would cost as
+  // much as the fill.
+  if (rect == nullptr || gs.bpr <= 0) return;
+  if (rect->x1 > gs.viewx2 || rect->x2 < gs.viewx1 || rect->y1 > gs.viewy2 || rect->y2 < gs.viewy1) {
     return;
   }
-  const int32_t gap = gs.bpr - width;
-  for (int32_t row = 0; row < height; ++row) {
-    if (!EnterWindow<StoreOp>(at) || !FillForward(at, width, value)) return;
-    at += gap;
+  const int32_t x1 = std::max<int32_t>(rect->x1, gs.viewx1);
+  const int32_t y1 = std::max<int32_t>(rect->y1, gs.viewy1);
+  const int32_t width = std::min<int32_t>(rect->x2, gs.viewx2) - x1 + 1;
+  const int32_t height = std::min<int32_t>(rect->y2, gs.viewy2) - y1 + 1;
+  if (width <= 0 || height <= 0) return;
+  const int32_t offset = PixelOffset(x1, y1);
+  const uint8_t value = static_cast<uint8_t>(colour);
+  if (WriteWindowHolds(offset)) {
+    const int32_t at = offset - gs.w_win_start;
+    // The usual case: the whole rectangle lies inside the window, rows apart.
+    if (width != gs.bpr && int64_t{at} + int64_t{height - 1} * gs.bpr + width <= gs.bank_size) {
+      uint8_t* row = gs.w_window + at;
+      for (int32_t i = 0; i < height; ++i, row += gs.bpr) FillBytes(row, static_cast<size_t>(width), value);
+      return;
+    }
   }
+  RectangleAcrossWindows(offset, width, height, value);
 }
 
 }  // namespace svga::svga256

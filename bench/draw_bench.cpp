@@ -1,0 +1,456 @@
+// Rectangles, spans, columns and lines of the SVGA256 set on the shared drawing workloads,
+// beside the physical limits measured in the same run: memset over the whole buffer, one
+// memset per row of the exact rectangles and spans, a plain column loop, and the buffer
+// written in 64 KB "bank" chunks.
+//
+// Each benchmark is registered per drawing target and size. The target says where drawing
+// goes: for now a memory image (the window fields pointed at its pixels, bank switching
+// off). Targets through the machine (linear framebuffer, 64 KB and 4 KB-granular windows)
+// are further entries of kTargets once the machine's VESA BIOS sets those modes up.
+//
+// Run: build-*/bench/draw_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/flags.h"
+#include "core/geometry.h"
+#include "core/graphics_state.h"
+#include "draw/lines.h"
+#include "draw/svga256.h"
+
+namespace {
+
+using svga::gs;
+
+class SplitMix64 {
+ public:
+  explicit SplitMix64(uint64_t seed) : state_(seed) {}
+  uint64_t next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  int32_t range(int32_t low, int32_t high) {
+    return low + static_cast<int32_t>(next() % static_cast<uint64_t>(high - low + 1));
+  }
+
+ private:
+  uint64_t state_;
+};
+
+struct Size {
+  int32_t width;
+  int32_t height;
+};
+constexpr Size kSizes[] = {{640, 480}, {1024, 768}};
+
+// A 64-byte aligned block, as the physical limits ask for.
+struct AlignedBuffer {
+  explicit AlignedBuffer(size_t size_bytes)
+      : bytes(static_cast<uint8_t*>(std::aligned_alloc(64, (size_bytes + 63) / 64 * 64))), size(size_bytes) {
+    std::memset(bytes, 0, size);
+  }
+  ~AlignedBuffer() { std::free(bytes); }
+  AlignedBuffer(const AlignedBuffer&) = delete;
+  AlignedBuffer& operator=(const AlignedBuffer&) = delete;
+  uint8_t* bytes;
+  size_t size;
+};
+
+// ---------------------------------------------------------------------------------------
+// Drawing targets.
+
+struct Target {
+  const char* name;
+  // Points the library at a W x H screen of one byte per pixel; the routine set installed.
+  std::function<void(const Size&)> install;
+};
+
+// Drawing redirected into a memory image, as drawToImage leaves the fields.
+void InstallImage(const Size& size) {
+  static std::unique_ptr<AlignedBuffer> image;
+  image = std::make_unique<AlignedBuffer>(static_cast<size_t>(size.width) * size.height);
+  gs.graph_on = 1;
+  gs.color_bits = 8;
+  gs.w_window = gs.r_window = image->bytes;
+  gs.bpr = gs.logx = size.width;
+  gs.logy = size.height;
+  gs.page_origin = 0;
+  gs.viewx1 = gs.viewy1 = 0;
+  gs.viewx2 = size.width - 1;
+  gs.viewy2 = size.height - 1;
+  gs.bank_size = size.width * size.height;
+  gs.bank_mask = gs.bank_size - 1;
+  gs.w_win_start = gs.r_win_start = 0;
+  gs.w_win_end = gs.r_win_end = gs.bank_size;
+  gs.lib_flags |= svga::kLibDrawToImage;
+  svga::InstallSvga256Routines();
+}
+
+const Target kTargets[] = {{"image", InstallImage}};
+
+// ---------------------------------------------------------------------------------------
+// Workloads.
+
+struct Box {
+  int32_t x1, y1, x2, y2;
+  int32_t colour;
+};
+
+std::vector<Box> Rectangles(uint64_t seed, int32_t count, int32_t side, const Size& size) {
+  SplitMix64 random(seed);
+  std::vector<Box> boxes;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t x = random.range(0, size.width - side);
+    const int32_t y = random.range(0, size.height - side);
+    const int32_t c = random.range(1, 255);
+    boxes.push_back({x, y, x + side - 1, y + side - 1, c});
+  }
+  return boxes;
+}
+
+// hline: (y, a, b, c); vline: (x, a, b, c). Returned as x1, y1, x2, y2 of the span.
+std::vector<Box> Spans(uint64_t seed, const Size& size, bool vertical) {
+  SplitMix64 random(seed);
+  std::vector<Box> spans;
+  for (int32_t i = 0; i < 1000; ++i) {
+    const int32_t fixed = random.range(0, (vertical ? size.width : size.height) - 1);
+    const int32_t limit = (vertical ? size.height : size.width) - 1;
+    const int32_t a = random.range(0, limit), b = random.range(0, limit);
+    const int32_t c = random.range(1, 255);
+    const int32_t low = std::min(a, b), high = std::max(a, b);
+    spans.push_back(vertical ? Box{fixed, low, fixed, high, c} : Box{low, fixed, high, fixed, c});
+  }
+  return spans;
+}
+
+bool OnScreen(int32_t x, int32_t y, const Size& size) {
+  return x >= 0 && y >= 0 && x < size.width && y < size.height;
+}
+
+std::vector<Box> LineWorkload(const Size& size) {
+  SplitMix64 random(0x4C494E45);
+  std::vector<Box> lines;
+  for (int32_t i = 0; i < 1000; ++i) {
+    const int32_t line_class = i % 10;
+    const int32_t wanted_on_screen = line_class <= 6 ? 2 : (line_class <= 8 ? 1 : 0);
+    for (;;) {
+      const int32_t length = random.range(1, 600);
+      const int32_t major = length - 1;
+      const int32_t minor = random.range(0, major);
+      const bool x_major = (random.next() & 1) != 0;
+      const int32_t sx = (random.next() & 1) != 0 ? 1 : -1;
+      const int32_t sy = (random.next() & 1) != 0 ? 1 : -1;
+      const int32_t x0 = random.range(-size.width / 4, size.width - 1 + size.width / 4);
+      const int32_t y0 = random.range(-size.height / 4, size.height - 1 + size.height / 4);
+      const int32_t x1 = x0 + sx * (x_major ? major : minor);
+      const int32_t y1 = y0 + sy * (x_major ? minor : major);
+      const int32_t c = random.range(1, 255);
+      if (int32_t{OnScreen(x0, y0, size)} + int32_t{OnScreen(x1, y1, size)} == wanted_on_screen) {
+        lines.push_back({x0, y0, x1, y1, c});
+        break;
+      }
+    }
+  }
+  return lines;
+}
+
+// On-screen pixels of the reference Bresenham: the pixels a line workload is counted by.
+int64_t ReferenceLinePixels(const std::vector<Box>& lines, const Size& size) {
+  int64_t pixels = 0;
+  for (const Box& line : lines) {
+    int32_t x = line.x1, y = line.y1;
+    const int32_t dx = std::abs(line.x2 - line.x1), dy = std::abs(line.y2 - line.y1);
+    const int32_t sx = line.x2 >= line.x1 ? 1 : -1, sy = line.y2 >= line.y1 ? 1 : -1;
+    int32_t error = dx - dy;
+    for (;;) {
+      pixels += OnScreen(x, y, size) ? 1 : 0;
+      if (x == line.x2 && y == line.y2) break;
+      const int32_t e2 = 2 * error;
+      if (e2 > -dy) {
+        error -= dy;
+        x += sx;
+      }
+      if (e2 < dx) {
+        error += dx;
+        y += sy;
+      }
+    }
+  }
+  return pixels;
+}
+
+int64_t SpanPixels(const std::vector<Box>& spans) {
+  int64_t pixels = 0;
+  for (const Box& s : spans) pixels += int64_t{s.x2 - s.x1 + 1} * (s.y2 - s.y1 + 1);
+  return pixels;
+}
+
+// The pixel totals the shared workload definition gives: a generator that drifted from it
+// would make the figures incomparable.
+int64_t DocumentedPixels(const std::string& workload, const Size& size) {
+  const bool small = size.width == 640;
+  if (workload == "hline") return small ? 214802 : 339676;
+  if (workload == "vline") return small ? 167408 : 245874;
+  if (workload == "line") return small ? 150511 : 198664;
+  return -1;
+}
+
+bool MatchesDefinition(benchmark::State& state, const std::string& workload, const Size& size,
+                       int64_t pixels) {
+  if (pixels == DocumentedPixels(workload, size)) return true;
+  state.SkipWithError(("the " + workload + " workload differs from its definition").c_str());
+  return false;
+}
+
+void Report(benchmark::State& state, int64_t pixels_per_iteration, int64_t items_per_iteration) {
+  state.SetBytesProcessed(state.iterations() * pixels_per_iteration);  // 1 byte per pixel
+  state.SetItemsProcessed(state.iterations() * items_per_iteration);
+  state.counters["px/s"] = benchmark::Counter(static_cast<double>(pixels_per_iteration),
+                                              benchmark::Counter::kIsIterationInvariantRate);
+}
+
+svga::Rect16 ToRect(const Box& b) {
+  return {static_cast<int16_t>(b.x1), static_cast<int16_t>(b.y1), static_cast<int16_t>(b.x2),
+          static_cast<int16_t>(b.y2)};
+}
+
+// ---------------------------------------------------------------------------------------
+// The library on the workloads.
+
+void FillRectFull(benchmark::State& state, const Target& target, Size size) {
+  target.install(size);
+  const svga::Rect16 whole{0, 0, static_cast<int16_t>(size.width - 1), static_cast<int16_t>(size.height - 1)};
+  int32_t iteration = 0;
+  for (auto _ : state) {
+    gs.routines.fillRect(&whole, iteration++ & 255);
+    benchmark::ClobberMemory();
+  }
+  Report(state, int64_t{size.width} * size.height, 1);
+}
+
+void FillRectBoxes(benchmark::State& state, const Target& target, Size size, uint64_t seed,
+                   int32_t count, int32_t side) {
+  target.install(size);
+  std::vector<svga::Rect16> rects;
+  std::vector<int32_t> colours;
+  for (const Box& b : Rectangles(seed, count, side, size)) {
+    rects.push_back(ToRect(b));
+    colours.push_back(b.colour);
+  }
+  for (auto _ : state) {
+    for (size_t i = 0; i < rects.size(); ++i) gs.routines.fillRect(&rects[i], colours[i]);
+    benchmark::ClobberMemory();
+  }
+  Report(state, int64_t{count} * side * side, count);
+}
+
+void HLineSpans(benchmark::State& state, const Target& target, Size size) {
+  target.install(size);
+  const std::vector<Box> spans = Spans(0x4C494E48, size, false);
+  if (!MatchesDefinition(state, "hline", size, SpanPixels(spans))) return;
+  for (auto _ : state) {
+    for (const Box& s : spans) gs.routines.hLine(s.x1, s.y1, s.x2, s.colour);
+    benchmark::ClobberMemory();
+  }
+  Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
+}
+
+void VLineSpans(benchmark::State& state, const Target& target, Size size) {
+  target.install(size);
+  const std::vector<Box> spans = Spans(0x4C494E56, size, true);
+  if (!MatchesDefinition(state, "vline", size, SpanPixels(spans))) return;
+  for (auto _ : state) {
+    for (const Box& s : spans) gs.routines.vLine(s.x1, s.y1, s.y2, s.colour);
+    benchmark::ClobberMemory();
+  }
+  Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
+}
+
+void DrawLines(benchmark::State& state, const Target& target, Size size) {
+  target.install(size);
+  const std::vector<Box> lines = LineWorkload(size);
+  const int64_t pixels = ReferenceLinePixels(lines, size);
+  if (!MatchesDefinition(state, "line", size, pixels)) return;
+  for (auto _ : state) {
+    for (const Box& l : lines) svga::DrawLine(l.x1, l.y1, l.x2, l.y2, l.colour, svga::kLinePlain);
+    benchmark::ClobberMemory();
+  }
+  Report(state, pixels, static_cast<int64_t>(lines.size()));
+}
+
+// ---------------------------------------------------------------------------------------
+// Physical limits on plain buffers.
+
+void MemsetWhole(benchmark::State& state, Size size) {
+  AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
+  int32_t iteration = 0;
+  for (auto _ : state) {
+    std::memset(buffer.bytes, iteration++ & 255, buffer.size);
+    benchmark::ClobberMemory();
+  }
+  Report(state, static_cast<int64_t>(buffer.size), 1);
+}
+
+void MemsetRows(benchmark::State& state, Size size, int32_t pitch) {
+  AlignedBuffer buffer(static_cast<size_t>(pitch) * size.height);
+  int32_t iteration = 0;
+  for (auto _ : state) {
+    const int value = iteration++ & 255;
+    for (int32_t y = 0; y < size.height; ++y) {
+      std::memset(buffer.bytes + static_cast<size_t>(y) * pitch, value, static_cast<size_t>(size.width));
+    }
+    benchmark::ClobberMemory();
+  }
+  Report(state, int64_t{size.width} * size.height, size.height);
+}
+
+void MemsetRowsOfBoxes(benchmark::State& state, Size size, uint64_t seed, int32_t count, int32_t side) {
+  AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
+  const std::vector<Box> boxes = Rectangles(seed, count, side, size);
+  for (auto _ : state) {
+    for (const Box& b : boxes) {
+      for (int32_t y = b.y1; y <= b.y2; ++y) {
+        std::memset(buffer.bytes + static_cast<size_t>(y) * size.width + b.x1, b.colour,
+                    static_cast<size_t>(side));
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  Report(state, int64_t{count} * side * side, count);
+}
+
+void MemsetSpans(benchmark::State& state, Size size) {
+  AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
+  const std::vector<Box> spans = Spans(0x4C494E48, size, false);
+  for (auto _ : state) {
+    for (const Box& s : spans) {
+      std::memset(buffer.bytes + static_cast<size_t>(s.y1) * size.width + s.x1, s.colour,
+                  static_cast<size_t>(s.x2 - s.x1 + 1));
+    }
+    benchmark::ClobberMemory();
+  }
+  Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
+}
+
+void ColumnStores(benchmark::State& state, Size size) {
+  AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
+  const std::vector<Box> spans = Spans(0x4C494E56, size, true);
+  for (auto _ : state) {
+    for (const Box& s : spans) {
+      uint8_t* p = buffer.bytes + static_cast<size_t>(s.y1) * size.width + s.x1;
+      for (int32_t y = s.y1; y <= s.y2; ++y, p += size.width) *p = static_cast<uint8_t>(s.colour);
+    }
+    benchmark::ClobberMemory();
+  }
+  Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
+}
+
+// An out-of-line "bank switch": publishes the bank and hands back the window.
+uint8_t* volatile published_window = nullptr;
+volatile int32_t published_bank = 0;
+[[gnu::noinline]] uint8_t* SwitchBank(uint8_t* video, int32_t bank) {
+  published_bank = bank;
+  published_window = video + static_cast<size_t>(bank) * 65536;
+  return published_window;
+}
+
+void MemsetBankChunks(benchmark::State& state, Size size) {
+  AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
+  int32_t iteration = 0;
+  for (auto _ : state) {
+    const int value = iteration++ & 255;
+    for (size_t done = 0, bank = 0; done < buffer.size; done += 65536, ++bank) {
+      uint8_t* window = SwitchBank(buffer.bytes, static_cast<int32_t>(bank));
+      std::memset(window, value, std::min<size_t>(65536, buffer.size - done));
+    }
+    benchmark::ClobberMemory();
+  }
+  Report(state, static_cast<int64_t>(buffer.size), static_cast<int64_t>((buffer.size + 65535) / 65536));
+}
+
+void MemsetBankRows(benchmark::State& state, Size size) {
+  AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
+  int32_t iteration = 0;
+  for (auto _ : state) {
+    const int value = iteration++ & 255;
+    int32_t bank = 0;
+    uint8_t* window = SwitchBank(buffer.bytes, 0);
+    for (int32_t y = 0; y < size.height; ++y) {
+      size_t offset = static_cast<size_t>(y) * size.width;
+      size_t left = static_cast<size_t>(size.width);
+      while (left > 0) {
+        const int32_t needed = static_cast<int32_t>(offset >> 16);
+        if (needed != bank) window = SwitchBank(buffer.bytes, bank = needed);
+        const size_t piece = std::min(left, 65536 - (offset & 0xFFFF));
+        std::memset(window + (offset & 0xFFFF), value, piece);
+        offset += piece;
+        left -= piece;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  Report(state, int64_t{size.width} * size.height, size.height);
+}
+
+void MemsetColdDram(benchmark::State& state, Size size) {
+  constexpr size_t kPool = size_t{256} << 20;
+  AlignedBuffer pool(kPool);
+  const size_t frame = static_cast<size_t>(size.width) * size.height;
+  size_t at = 0;
+  for (auto _ : state) {
+    if (at + frame > kPool) at = 0;
+    std::memset(pool.bytes + at, 0x55, frame);
+    at += (frame + 4095) / 4096 * 4096;
+    benchmark::ClobberMemory();
+  }
+  Report(state, static_cast<int64_t>(frame), 1);
+}
+
+// ---------------------------------------------------------------------------------------
+
+std::string Name(const std::string& workload, const std::string& what, const Size& size) {
+  return workload + "/" + what + "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+const bool registered = [] {
+  for (const Size& size : kSizes) {
+    for (const Target& target : kTargets) {
+      const std::string on = std::string("svga_") + target.name;
+      benchmark::RegisterBenchmark(Name("full", on + "_fillRect", size).c_str(), FillRectFull, target, size);
+      benchmark::RegisterBenchmark(Name("rect100x100", on + "_fillRect", size).c_str(), FillRectBoxes,
+                                   target, size, 0x100100u, 1000, 100);
+      benchmark::RegisterBenchmark(Name("rect3x3", on + "_fillRect", size).c_str(), FillRectBoxes,
+                                   target, size, 0x300300u, 10000, 3);
+      benchmark::RegisterBenchmark(Name("hline", on + "_hLine", size).c_str(), HLineSpans, target, size);
+      benchmark::RegisterBenchmark(Name("vline", on + "_vLine", size).c_str(), VLineSpans, target, size);
+      benchmark::RegisterBenchmark(Name("line", on + "_DrawLine", size).c_str(), DrawLines, target, size);
+    }
+    benchmark::RegisterBenchmark(Name("limit", "memset", size).c_str(), MemsetWhole, size);
+    benchmark::RegisterBenchmark(Name("limit", "memset_rows", size).c_str(), MemsetRows, size, size.width);
+    if (size.width == 640) {
+      benchmark::RegisterBenchmark(Name("limit", "memset_rows_bpr1024", size).c_str(), MemsetRows, size, 1024);
+    }
+    benchmark::RegisterBenchmark(Name("limit", "memset_rows_rect100x100", size).c_str(), MemsetRowsOfBoxes,
+                                 size, 0x100100u, 1000, 100);
+    benchmark::RegisterBenchmark(Name("limit", "memset_rows_rect3x3", size).c_str(), MemsetRowsOfBoxes, size,
+                                 0x300300u, 10000, 3);
+    benchmark::RegisterBenchmark(Name("limit", "memset_rows_hline", size).c_str(), MemsetSpans, size);
+    benchmark::RegisterBenchmark(Name("limit", "column_stores_vline", size).c_str(), ColumnStores, size);
+    benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_chunks", size).c_str(), MemsetBankChunks, size);
+    benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_rows", size).c_str(), MemsetBankRows, size);
+    benchmark::RegisterBenchmark(Name("limit", "memset_cold_dram", size).c_str(), MemsetColdDram, size);
+  }
+  return true;
+}();
+
+}  // namespace
