@@ -1,0 +1,56 @@
+// The per-mode services SetS8Mode puts into the routine table: the logical scanline length,
+// panning, and keeping the mapped banks around interrupt-time drawing, in their VESA, linear
+// framebuffer and 320x200 forms; and the four standard-VGA CRTC routines that the test
+// program can choose instead of a chip's own.
+#pragma once
+
+#include <cstdint>
+
+namespace svga {
+
+// setLogicalWidth, VESA: 4F06h BL = 0 with CX = pixels. When the BIOS answers 004Fh, logx =
+// CX, bpr = BX and logy = vram_size / bpr (bpr 0 divides by 1); result 0. Otherwise 1 and
+// nothing changes. The pages and the screen_* copies are not recomputed.
+int32_t vesaSetLogicalWidth(int32_t pixels);
+// setLogicalWidth, 320x200: 0 for 320, else 1; nothing changes.
+int32_t mcgaSetLogicalWidth(int32_t pixels);
+
+// setDisplayStart, VESA: (x, y) is brought onto the logical screen (x wraps into 0..logx - 1
+// carrying whole rows into y, y wraps into 0..logy - 1), 4F07h BL = 0 is called with it,
+// then pixel panning = x AND 3 of the x given goes to attribute register 13h. disp_x and
+// disp_y take the values given. 1 (nothing changed) when the BIOS refuses or no logical
+// screen is established; 0 otherwise.
+int32_t vesaSetDisplayStart(int32_t x, int32_t y);
+// setDisplayStart, 320x200: does nothing and returns y.
+int32_t mcgaSetDisplayStart(int32_t x, int32_t y);
+
+// saveBanks / restoreBanks of banked modes: index 0..9 (1 the mouse cursor, 2 the retrace
+// tick); other indexes are ignored. restoreBanks re-selects only a bank that differs, the
+// write bank first.
+void saveBanksBanked(int32_t index);
+void restoreBanksBanked(int32_t index);
+// The linear framebuffer and the 320x200 mode have no banks to keep.
+void saveBanksNone(int32_t index);
+void restoreBanksNone(int32_t index);
+
+// logx = bpr = width and logy = vram_size / width, without touching the hardware. A width
+// of 0 or less changes nothing.
+void SetLogicalSize(int32_t width);
+
+// Standard-VGA CRTC routines through the index port 3D4h.
+// CRTC 13h (offset) = (width / 8) AND FFh, width in bytes per line.
+void crtcOffsetK8(uint32_t width);
+// CRTC 13h = (width / 4) AND FFh.
+void crtcOffsetK4(uint32_t width);
+// Start address high/low (CRTC 0Ch/0Dh) = bits 11..18 / 3..10 of the byte offset, then
+// pixel panning = offset AND 7.
+void crtcStart19(uint32_t offset);
+// CRTC 0Ch/0Dh = bits 10..17 / 2..9, then pixel panning = offset AND 3.
+void crtcStart18(uint32_t offset);
+
+// Writes attribute register 13h (horizontal pixel panning): 3DAh is read to put the
+// attribute controller's flip-flop on the index, then 33h (register 13h with the palette
+// address source bit, so the screen stays on) and the value go to 3C0h.
+void WritePixelPanning(uint8_t panning);
+
+}  // namespace svga

@@ -1,0 +1,26 @@
+#include "display/pit_timer.h"
+
+#include "core/graphics_state.h"
+#include "platform/interrupts.h"
+#include "platform/ports.h"
+
+namespace svga {
+
+int32_t ReadTimer() {
+  const bool were_enabled = InterruptsEnabled();
+  DisableInterrupts();
+  OutByte(kPitControlPort, kPitLatchChannel0);
+  const uint8_t low = InByte(kPitChannel0Port);
+  const uint8_t high = InByte(kPitChannel0Port);
+  if (were_enabled) EnableInterrupts();
+  return int32_t{low} | (int32_t{high} << 8);
+}
+
+void SetTimerDivisor(int32_t divisor) {
+  gs.timer_divisor = divisor;
+  OutByte(kPitControlPort, kPitChannel0RateGenerator);
+  OutByte(kPitChannel0Port, static_cast<uint8_t>(divisor & 0xFF));
+  OutByte(kPitChannel0Port, static_cast<uint8_t>((divisor >> 8) & 0xFF));
+}
+
+}  // namespace svga

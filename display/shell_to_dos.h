@@ -1,0 +1,37 @@
+// ShellToDos: leaves graphics for a command interpreter and comes back to the same
+// picture, palette and mode.
+//
+// The interpreter is the user's shell: $SHELL, or /bin/sh when that is not set. It runs
+// with the program's standard input and output and ShellToDos waits for it to end.
+// SetShellCommand chooses another program (a test uses `true`); the program is started
+// without arguments, looked up through PATH when the name has no slash.
+#pragma once
+
+#include <cstdint>
+
+namespace svga {
+
+// ShellToDos results.
+inline constexpr int32_t kShellDone = 0;
+inline constexpr int32_t kShellNoPicture = 1;     // no memory to keep the screen picture
+inline constexpr int32_t kShellModeFailed = 2;    // re-establishing the mode failed
+inline constexpr int32_t kShellNoMode = 3;        // cur_mode is -1
+inline constexpr int32_t kShellCursorUnnamed = 4; // the mouse cursor's image cannot be found by name
+inline constexpr int32_t kShellNoPalette = 5;     // there is no current palette
+
+// The program ShellToDos runs; null or "" goes back to the user's shell.
+void SetShellCommand(const char* program);
+// The program the next ShellToDos runs.
+const char* ShellCommand();
+
+// 1. The screen picture over the view is kept in a heap image (8-bit, the view's size).
+// 2. The current palette's bytes are kept, the DAC is read into the current palette, BIOS
+//    text mode 3 is set and the interpreter runs.
+// 3. setMode(cur_mode, logx) re-establishes the mode; then the picture goes back where it
+//    was, the DAC is loaded from the current palette, the palette gets its kept bytes, and
+//    the view the application had is set again.
+// lib_flags is put back as it was at the start. The mouse cursor's images have no name in
+// any image list yet, so with the cursor shown the result is 4 and nothing is done.
+int32_t ShellToDos();
+
+}  // namespace svga
