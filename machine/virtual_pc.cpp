@@ -72,6 +72,10 @@ VirtualPc::Devices::Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t
   pit.attach(bus);
   keyboard.attach(bus);
   memory.setFramebufferBase(card->linearFramebufferBase());
+  if (card->vesaPersonality() != nullptr) {
+    vesa_bios = std::make_unique<VesaBios>(VesaBiosDevices{vga, memory, video_bios, callbacks, stubs, descriptors});
+    video_bios.setVesaBios(vesa_bios.get());
+  }
 }
 
 VirtualPc::VirtualPc() = default;

@@ -25,6 +25,7 @@
 #include "machine/port_bus.h"
 #include "machine/timer/pic.h"
 #include "machine/timer/pit.h"
+#include "machine/vesa/vesa_bios.h"
 #include "machine/vga/vga_core.h"
 #include "machine/virtual_pc.h"
 
@@ -61,6 +62,8 @@ struct VirtualPc::Devices {
   KeyboardBios keyboard_bios;
   MouseServices mouse;
   DosServices dos;
+  // Only on a card whose BIOS has the VESA extension (Card::vesaPersonality).
+  std::unique_ptr<VesaBios> vesa_bios;
 
   MachineHost* host = nullptr;
   bool interrupt_flag = true;

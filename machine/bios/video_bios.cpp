@@ -83,6 +83,7 @@ bool VideoBios::setMode(uint8_t mode_and_flags) {
   if (mode != kTextMode && mode != kGraphicsMode) return false;
   const bool keep_memory = (mode_and_flags & kKeepMemory) != 0;
   memory_.synchronize();
+  vga_.card().enterStandardMode();  // an extended mode of the chip would override the VGA's
   vga_.loadStandardMode(mode);
   if (!(memory_.readByte(bda::kVgaOptions) & kVgaOptionsNoPalette)) loadDefaultPalette(mode);
   writeModeFields(mode, keep_memory);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/cards/vesa_personality.h"
 #include "machine/memory/window_map.h"
 #include "platform/machine.h"
 
@@ -35,6 +36,13 @@ struct DisplayExtensions {
   // Added to the 10-bit vertical display end and line compare of the VGA.
   uint32_t vertical_display_end_high = 0;
   uint32_t line_compare_high = 0;
+  // Added to the 10-bit vertical total and vertical retrace start (modes of more than
+  // 1024 scan lines).
+  uint32_t vertical_total_high = 0;
+  uint32_t vertical_retrace_start_high = 0;
+  // The chip's own dot clock, when its clock synthesiser or extended clock select drives
+  // the display; 0 leaves the clock to Misc Output bits 2-3 (the VGA's crystals).
+  uint32_t dot_clock_hz = 0;
   // The chip's extended 256-colour packed-pixel mode is on, one pixel per dot clock (the renderer then reads video
   // memory as one byte per pixel regardless of the VGA chain-4 and plane settings).
   bool packed_pixel_8bpp = false;
@@ -77,6 +85,31 @@ class Card {
   // standard BIOS does not have. Returns false when the card's BIOS does not know the
   // function either; `regs` is then unchanged.
   virtual bool videoBiosCall(svga::CpuRegisters& regs) { return false; }
+
+  // The VESA BIOS extension of the card's video BIOS; nullptr for a card without one (the
+  // machine's VESA BIOS then answers no 4Fxxh call). A card with a personality implements
+  // every setter below with its own registers, so that the BIOS's banking and a
+  // chip-native routine agree about what the hardware shows (docs/vesa-bios.md).
+  virtual const VesaPersonality* vesaPersonality() const { return nullptr; }
+  // The BIOS has loaded the standard registers of `mode`; the chip adds its own part
+  // (packed-pixel mode, clock, high bits of the counts, windows, banks 0). False when the
+  // chip cannot show the mode.
+  virtual bool programMode(const VesaModeGeometry& mode) { return false; }
+  // Any BIOS is about to load a standard VGA mode: the chip's extended display modes off,
+  // its bank, start and offset extension bits back to their power-on values.
+  virtual void enterStandardMode() {}
+  // The bank a window shows, in units of the personality's granularity; the bank
+  // registers' widths truncate as the chip's do.
+  virtual void setWindowBank(VesaWindow window, uint32_t bank) {}
+  virtual uint32_t windowBank(VesaWindow window) const { return 0; }
+  // Display start as a byte offset into video memory, rounded down to what the start
+  // registers (standard CR0Ch/CR0Dh and the chip's bits) express; the BIOS reads the
+  // result back from the VGA core and pans by the rest. False, changing nothing, for an
+  // offset beyond the registers.
+  virtual bool setDisplayStart(uint32_t byte_offset) { return false; }
+  // Bytes from one scan line to the next (CR13h and the chip's bits), rounded up to the
+  // offset register's unit. False, changing nothing, for lines the chip cannot have.
+  virtual bool setLineOffset(uint32_t bytes) { return false; }
 
  protected:
   VgaCore* core_ = nullptr;

@@ -7,6 +7,7 @@
 #include "machine/cards/cirrus_64xx.h"
 #include "machine/cards/cirrus_early.h"
 #include "machine/cards/compaq.h"
+#include "machine/cards/generic_vesa_card.h"
 #include "machine/cards/vga_card.h"
 #include "machine/cards/western_digital.h"
 
@@ -26,10 +27,30 @@ constexpr std::array<uint32_t, 2> kKb512To1024 = {512, 1024};
 constexpr std::array<uint32_t, 3> kKb512To2048 = {512, 1024, 2048};
 constexpr std::array<uint32_t, 2> kKb1024To2048 = {1024, 2048};
 constexpr std::array<uint32_t, 3> kKb1024To4096 = {1024, 2048, 4096};
+constexpr std::array<uint32_t, 4> kKb512To4096 = {512, 1024, 2048, 4096};
 
 // One row per card; chips that the detection tells apart get one row per variant.
 const CardEntry kCatalogue[] = {
     {"vga", "plain VGA (no SVGA extensions, no VESA BIOS)", 256, kVgaSizesKb, CreateVgaCard},
+
+    // A VESA BIOS on a chip no probe knows, and variants whose BIOS describes its windows
+    // differently. 4 MB by default, so that a 4 MB framebuffer mapping fits the card.
+    {"vesa", "VESA BIOS 2.0 on an unknown SVGA chip: linear framebuffer, protected-mode interface",
+     4096, kKb512To4096, CreateGenericVesa<GenericVesaModel::vesa>},
+    {"vesa-1window-4k", "VESA BIOS 1.2, one window in 4 KB steps", 1024, kKb512To4096,
+     CreateGenericVesa<GenericVesaModel::one_window_4k>},
+    {"vesa-1window-16k", "VESA BIOS 2.0 without framebuffer, one window in 16 KB steps", 1024,
+     kKb512To4096, CreateGenericVesa<GenericVesaModel::one_window_16k>},
+    {"vesa-2windows", "VESA BIOS 2.0, two read/write windows at A000h and B000h", 1024,
+     kKb512To4096, CreateGenericVesa<GenericVesaModel::two_windows>},
+    {"vesa-separate-rw", "VESA BIOS 1.2, window A writes and window B reads, both at A000h", 1024,
+     kKb512To4096, CreateGenericVesa<GenericVesaModel::separate_rw>},
+    {"vesa-reversed-rw", "VESA BIOS 2.0, window A reads and window B writes, both at A000h", 1024,
+     kKb512To4096, CreateGenericVesa<GenericVesaModel::reversed_rw>},
+    {"vesa-a-rw-b-ro", "VESA BIOS 1.2, window A reads and writes, window B only reads, 4 KB steps",
+     1024, kKb512To4096, CreateGenericVesa<GenericVesaModel::a_rw_b_read_only>},
+    {"vesa-inconsistent", "VESA BIOS 1.2 with a window B that can be neither read nor written",
+     1024, kKb512To4096, CreateGenericVesa<GenericVesaModel::inconsistent>},
 
     {"cirrus-avga2", "Cirrus Logic AVGA2 (7-bit offset register, no second bank)", 512,
      kKb256To512, CreateCirrus54<Cirrus54Chip::avga2>},
