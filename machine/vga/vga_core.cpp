@@ -202,8 +202,14 @@ void VgaCore::afterIndexedWrite(VgaUnit unit, uint8_t index) {
 
 uint8_t VgaCore::readInputStatus1() {
   attribute_flip_flop_data_ = false;
-  return RetraceStatusBits(timing(), clock_.nanoseconds());
+  return RetraceStatusBits(timing(), retrace_irregularity_, clock_.nanoseconds());
 }
+
+void VgaCore::setRetraceIrregularity(const RetraceIrregularity& irregularity) {
+  retrace_irregularity_ = irregularity;
+}
+
+const RetraceIrregularity& VgaCore::retraceIrregularity() const { return retrace_irregularity_; }
 
 uint8_t VgaCore::readAttributePort() const {
   const uint8_t index = attribute_index_ & ~vga::kPaletteAddressSource;

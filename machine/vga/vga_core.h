@@ -73,6 +73,11 @@ class VgaCore : public PortDevice {
   FrameTiming timing() const;
   DisplaySnapshot snapshot() const;
 
+  // Test controls: a display whose vertical retrace jitters or is missing in some frames
+  // (vga_timing.h). Kept across reset(); the default is a regular display.
+  void setRetraceIrregularity(const RetraceIrregularity& irregularity);
+  const RetraceIrregularity& retraceIrregularity() const;
+
   Card& card();
   const Card& card() const;
   AddressSpace& memory();
@@ -110,6 +115,7 @@ class VgaCore : public PortDevice {
   // one of them may have changed.
   mutable FrameTiming timing_;
   mutable bool timing_stale_ = true;
+  RetraceIrregularity retrace_irregularity_;
 };
 
 }  // namespace vpc

@@ -1,5 +1,7 @@
 #include "machine/vga/vga_timing.h"
 
+#include <algorithm>
+
 #include "machine/clock.h"
 #include "machine/vga/vga_registers.h"
 
@@ -16,6 +18,15 @@ constexpr std::array<uint32_t, 4> kDotClockHz = {25175000, 28322000, 25175000, 2
 
 uint64_t DotsToTicks(uint64_t dots, uint32_t dot_clock_hz) {
   return (dots * kPitHz + dot_clock_hz / 2) / dot_clock_hz;
+}
+
+// A fixed pseudo-random value per frame number (the splitmix64 finaliser): the jitter of
+// one frame does not depend on which frames were looked at before.
+uint64_t FrameNoise(uint64_t frame) {
+  uint64_t value = frame + 0x9E3779B97F4A7C15ull;
+  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+  value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+  return value ^ (value >> 31);
 }
 
 }  // namespace
@@ -67,19 +78,41 @@ FrameTiming ComputeFrameTiming(uint8_t misc_output, const std::array<uint8_t, 25
   return timing;
 }
 
-uint8_t RetraceStatusBits(const FrameTiming& timing, uint64_t nanoseconds) {
+uint64_t RetraceStartDot(const FrameTiming& timing, const RetraceIrregularity& irregularity,
+                         uint64_t frame) {
+  const uint64_t frame_dots = uint64_t(timing.line_dots) * timing.frame_lines;
+  const uint64_t start = uint64_t(timing.retrace_start_line) * timing.line_dots;
+  if (irregularity.jitter_ticks == 0 || frame_dots == 0) return start;
+  const uint64_t reach_dots = uint64_t(irregularity.jitter_ticks) * timing.dot_clock_hz / kPitHz;
+  if (reach_dots == 0) return start;
+  const int64_t shift = int64_t(FrameNoise(frame) % (2 * reach_dots + 1)) - int64_t(reach_dots);
+  // Early or late, the retrace stays within its own frame (a retrace the registers already
+  // run past the frame end is only ever moved earlier).
+  const uint64_t retrace_dots = uint64_t(timing.retrace_lines) * timing.line_dots;
+  const int64_t latest =
+      int64_t(std::max(start, frame_dots > retrace_dots ? frame_dots - retrace_dots : 0));
+  return uint64_t(std::clamp(int64_t(start) + shift, int64_t(0), latest));
+}
+
+uint8_t RetraceStatusBits(const FrameTiming& timing, const RetraceIrregularity& irregularity,
+                          uint64_t nanoseconds) {
   using namespace vga;
   const uint64_t frame_dots = uint64_t(timing.line_dots) * timing.frame_lines;
   if (frame_dots == 0) return kDisplayDisabled;
   const uint64_t dots =
       uint64_t((static_cast<unsigned __int128>(nanoseconds) * timing.dots_per_ns_q64) >> 64);
+  const uint64_t frame = dots / frame_dots;
   const uint64_t position = dots % frame_dots;
   const uint32_t line = uint32_t(position / timing.line_dots);
   const uint32_t dot = uint32_t(position % timing.line_dots);
 
   uint8_t status = 0;
   if (line >= timing.display_lines || dot >= timing.display_dots) status |= kDisplayDisabled;
-  if (line >= timing.retrace_start_line && line - timing.retrace_start_line < timing.retrace_lines)
+  const uint32_t every = irregularity.retrace_every_frames;
+  if (every > 1 && frame % every != 0) return status;
+  const uint64_t retrace_start = RetraceStartDot(timing, irregularity, frame);
+  const uint64_t retrace_dots = uint64_t(timing.retrace_lines) * timing.line_dots;
+  if (position >= retrace_start && position - retrace_start < retrace_dots)
     status |= kVerticalRetrace | kDisplayDisabled;
   return status;
 }

@@ -1,8 +1,8 @@
 // Frame timing: the CRTC's horizontal and vertical counts and the dot clock give the
 // length of a scan line and of a frame; the position of the beam at a moment of the
 // machine clock gives the retrace and display-enable bits of input status 1. Everything
-// the status register knows about time is here, so that irregular retraces can be added
-// in one place.
+// the status register knows about time is here, including the test controls that make the
+// vertical retrace irregular.
 #pragma once
 
 #include <array>
@@ -42,7 +42,28 @@ FrameTiming ComputeFrameTiming(uint8_t misc_output, const std::array<uint8_t, 25
                                const std::array<uint8_t, 256>& crtc,
                                const DisplayExtensions& extensions);
 
+// Test controls for a display whose vertical retrace is not regular. Both depend on the
+// frame number only, so input status 1 stays a function of machine time and a run on the
+// virtual clock repeats exactly.
+struct RetraceIrregularity {
+  // Each frame's vertical retrace starts up to this many PIT ticks early or late, by a
+  // pseudo-random amount fixed per frame number (a monitor whose sync wanders). The
+  // retrace keeps its length and stays inside its frame; the display-enable timing of the
+  // scan lines is not moved.
+  uint32_t jitter_ticks = 0;
+  // Only frames whose number is a multiple of this show their vertical retrace; the others
+  // keep bit 3 clear throughout, as a poll that misses them would see. 0 and 1: every frame.
+  uint32_t retrace_every_frames = 1;
+
+  friend bool operator==(const RetraceIrregularity&, const RetraceIrregularity&) = default;
+};
+
 // Input status 1 (3DAh/3BAh) bits 0 and 3 at `nanoseconds` of machine time.
-uint8_t RetraceStatusBits(const FrameTiming& timing, uint64_t nanoseconds);
+uint8_t RetraceStatusBits(const FrameTiming& timing, const RetraceIrregularity& irregularity,
+                          uint64_t nanoseconds);
+
+// Where frame `frame`'s vertical retrace begins, in dots from the start of the frame.
+uint64_t RetraceStartDot(const FrameTiming& timing, const RetraceIrregularity& irregularity,
+                         uint64_t frame);
 
 }  // namespace vpc
