@@ -41,6 +41,15 @@ const ChipSetupRoutine kCpq = svga::CompaqSetup;
 // before it read CR1F, which these chips do not decode.
 const std::map<std::string, Expected> kExpected = {
     {"vga", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    // A VESA BIOS on a chip no probe knows: nothing is detected.
+    {"vesa", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"vesa-1window-4k", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"vesa-1window-16k", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"vesa-2windows", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"vesa-separate-rw", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"vesa-reversed-rw", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"vesa-a-rw-b-ro", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"vesa-inconsistent", {0, 0, 0, 0, 256, nullptr, 0, ""}},
 
     {"cirrus-avga2", {1, 29, 102, 0x18, 512, kCl54, k07, "CL54xx"}},
     {"cirrus-gd5402", {1, 29, 104, 0x88, 512, kCl54, k07, "CL54xx"}},
