@@ -1,8 +1,9 @@
 // The chips' set-up routines: the values probes store in chip_identity.chipSetup.
 //
 // Each programs its chip's own bank switching for the method SetBankingMethod requested
-// (ChipFlags byte 3) and fills the chip driver entries. Detection only chooses among them;
-// the bank-switching work defines what each one programs.
+// (ChipFlags byte 3), installs the chosen windows and bank routines, loads the register
+// shadows and fills the chip driver's display-start and line-length entries
+// (chips/chip_driver.h). One file per family: bank_<family>.cpp.
 #pragma once
 
 namespace svga {

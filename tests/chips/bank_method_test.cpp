@@ -1,0 +1,242 @@
+// SetBankingMethod on each chip family: the windows, sizes and flags each method gives,
+// the geometry derived from them, and the cases where nothing or only part is installed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "bank_fixture.h"
+#include "chips/banking_method.h"
+#include "chips/chip_driver.h"
+#include "chips/chip_identity.h"
+#include "core/flags.h"
+#include "core/graphics_state.h"
+#include "chips/register_access.h"
+#include "platform/addresses.h"
+
+namespace chips_test {
+namespace {
+
+using svga::chip_driver;
+using svga::chip_identity;
+using svga::gs;
+
+struct MethodCase {
+  const char* card;
+  uint32_t vram_kb;
+  int32_t method;
+  int32_t bank_size;
+  int32_t granularity;
+  uint32_t read_window;
+  uint32_t window_flags;  // ChipFlags byte 0 and card_flags bits 10h/20h
+};
+
+void PrintTo(const MethodCase& c, std::ostream* out) {
+  *out << c.card << " method " << c.method;
+}
+
+constexpr uint32_t kDual = svga::kChipDualBanks;
+constexpr uint32_t kSeparate = svga::kChipDualBanks | svga::kChipSeparateReadWrite;
+
+class BankMethodTest : public BankTest, public ::testing::WithParamInterface<MethodCase> {};
+
+TEST_P(BankMethodTest, InstallsTheChipsArrangement) {
+  const MethodCase& c = GetParam();
+  start(c.card, c.vram_kb);
+  // What SetS8Mode left from a VESA BIOS with two windows, one of them reversed.
+  gs.card_flags = svga::kCardVesa | svga::kCardDualBanks | svga::kCardSeparateReadWrite |
+                  svga::kCardReversedWindows;
+  gs.w_bank = 3;
+  gs.r_bank = 4;
+
+  ASSERT_EQ(svga::SetBankingMethod(c.method), 0);
+
+  EXPECT_EQ(gs.bank_size, c.bank_size);
+  EXPECT_EQ(gs.bank_granularity, c.granularity);
+  EXPECT_EQ(svga::PcLinearAddress(gs.w_window), 0xA0000u);
+  EXPECT_EQ(svga::PcLinearAddress(gs.r_window), c.read_window);
+  EXPECT_EQ(chip_identity.ChipFlags & 0xFF, c.window_flags);
+  EXPECT_EQ(gs.card_flags, svga::kCardVesa | c.window_flags);
+  EXPECT_EQ(gs.mode_flags, svga::kModeFastBanking);
+  EXPECT_EQ(gs.chip_capabilities, (chip_identity.ChipFlags >> 16) & 0xFF);
+  EXPECT_EQ(gs.chip_method_requests, 0);
+  EXPECT_EQ(chip_identity.ChipFlags & (svga::MethodAttempt64K | svga::MethodSimplest), 0u);
+
+  EXPECT_EQ(gs.bank_mask, c.bank_size - 1);
+  EXPECT_EQ(gs.screen_bank_size, c.bank_size);
+  EXPECT_EQ(gs.banks_per_window, c.bank_size / c.granularity);
+  EXPECT_EQ(1 << gs.pow_adr_to_bank, c.granularity);
+  EXPECT_EQ(gs.max_bank, static_cast<int32_t>(c.vram_kb * 1024) / c.granularity - 1);
+  EXPECT_EQ(gs.screen_w_window, gs.w_window);
+  EXPECT_EQ(gs.screen_r_window, gs.r_window);
+  EXPECT_EQ(gs.w_win_start, 0);
+  EXPECT_EQ(gs.r_win_start, 0);
+  EXPECT_EQ(gs.w_win_end, c.bank_size);
+  EXPECT_EQ(gs.r_win_end, c.bank_size);
+  EXPECT_EQ(gs.cache_page_size, c.bank_size);
+  EXPECT_EQ(gs.cache_page_mask, c.bank_size - 1);
+  EXPECT_EQ(1 << gs.cache_page_shift, c.bank_size);
+  EXPECT_EQ(gs.w_bank, 3) << "the bank numbers are the tracking's, not the set-up's";
+  EXPECT_EQ(gs.r_bank, 4);
+
+  EXPECT_EQ(gs.writeBankPtr, chip_driver.chipWriteBank);
+  EXPECT_EQ(gs.readBankPtr, chip_driver.chipReadBank);
+  EXPECT_EQ(gs.bothBankPtr, chip_driver.chipBothBanks);
+  ASSERT_NE(chip_driver.chipBothBanks, nullptr);
+  if (c.window_flags == 0) {
+    EXPECT_EQ(chip_driver.chipReadBank, chip_driver.chipWriteBank);
+    EXPECT_EQ(chip_driver.chipBothBanks, chip_driver.chipWriteBank);
+  } else {
+    EXPECT_NE(chip_driver.chipReadBank, chip_driver.chipWriteBank);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, BankMethodTest,
+    ::testing::Values(
+        // Cirrus Logic 54xx: two 32 KB windows unless asked otherwise, 16 KB units from
+        // the GD-5426 on; the AVGA2's GR0B bit 0 does not stick, so it keeps one window.
+        MethodCase{"cirrus-gd5434", 2048, 0, 0x8000, 0x4000, 0xA8000, kDual},
+        MethodCase{"cirrus-gd5434", 2048, 1, 0x10000, 0x4000, 0xA0000, 0},
+        MethodCase{"cirrus-gd5434", 2048, 2, 0x10000, 0x4000, 0xA0000, 0},
+        MethodCase{"cirrus-gd5434", 2048, 3, 0x10000, 0x4000, 0xA0000, 0},
+        MethodCase{"cirrus-gd5422", 1024, 0, 0x8000, 0x1000, 0xA8000, kDual},
+        MethodCase{"cirrus-avga2", 512, 0, 0x10000, 0x1000, 0xA0000, 0},
+        MethodCase{"cirrus-gd6215", 512, 0, 0x8000, 0x1000, 0xA8000, kDual},
+        // Cirrus Logic 64xx: "Attempt 64kb banks" is not offered.
+        MethodCase{"cirrus-gd6420", 1024, 0, 0x8000, 0x1000, 0xA8000, kDual},
+        MethodCase{"cirrus-gd6420", 1024, 1, 0x8000, 0x1000, 0xA8000, kDual},
+        MethodCase{"cirrus-gd6420", 1024, 2, 0x10000, 0x1000, 0xA0000, 0},
+        // Western Digital: a read and a write bank over one window from the 90C11 on.
+        MethodCase{"wd-90c11", 512, 0, 0x10000, 0x1000, 0xA0000, kSeparate},
+        MethodCase{"wd-90c11", 512, 1, 0x10000, 0x1000, 0xA0000, kSeparate},
+        MethodCase{"wd-90c11", 512, 2, 0x10000, 0x1000, 0xA0000, 0},
+        MethodCase{"wd-90c00", 512, 0, 0x10000, 0x1000, 0xA0000, 0},
+        MethodCase{"wd-90c33", 2048, 0, 0x10000, 0x1000, 0xA0000, kSeparate},
+        MethodCase{"wd-90c33", 2048, 3, 0x10000, 0x1000, 0xA0000, 0},
+        // Chips & Technologies: the 82C451 family has 64 KB banks only; 16 KB units on
+        // the 82C452.
+        MethodCase{"ct-82c451", 256, 0, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"ct-82c452", 1024, 0, 0x8000, 0x4000, 0xA8000, kDual},
+        MethodCase{"ct-65530", 1024, 0, 0x8000, 0x1000, 0xA8000, kDual},
+        MethodCase{"ct-65530", 1024, 1, 0x10000, 0x1000, 0xA0000, 0},
+        // Compaq.
+        MethodCase{"compaq-qv1024", 1024, 0, 0x8000, 0x1000, 0xA8000, kDual},
+        MethodCase{"compaq-qv1024", 1024, 1, 0x10000, 0x1000, 0xA0000, 0},
+        MethodCase{"compaq-avga", 512, 2, 0x10000, 0x1000, 0xA0000, 0}));
+
+TEST_F(BankMethodTest, DisplayStartBitsFollowTheChip) {
+  struct Case {
+    const char* card;
+    int32_t bits;
+  };
+  for (const Case& c : {Case{"cirrus-avga2", 19}, Case{"cirrus-gd5422", 20},
+                        Case{"cirrus-gd5428", 21}, Case{"cirrus-gd5434", 22},
+                        Case{"cirrus-gd6225", 22}, Case{"cirrus-gd6440", 20},
+                        Case{"wd-90c31", 20}, Case{"wd-90c33", 21}, Case{"ct-65545", 20},
+                        Case{"compaq-qv1280", 20}}) {
+    SCOPED_TRACE(c.card);
+    start(c.card);
+    ASSERT_EQ(svga::SetBankingMethod(0), 0);
+    EXPECT_EQ(chip_driver.displayStartBits, c.bits);
+    EXPECT_NE(chip_driver.displayStartRoutine, nullptr);
+    EXPECT_NE(chip_driver.scanlineRoutine, nullptr);
+  }
+}
+
+TEST_F(BankMethodTest, The451FamilyHasNoDisplayStartRoutine) {
+  start("ct-82c456");
+  ASSERT_EQ(svga::SetBankingMethod(0), 0);
+  EXPECT_EQ(chip_driver.displayStartRoutine, nullptr);
+  EXPECT_EQ(chip_driver.scanlineRoutine, nullptr);
+  EXPECT_EQ(chip_driver.displayStartBits, 0);
+}
+
+TEST_F(BankMethodTest, ASecondCallReplacesTheFirstArrangement) {
+  start("cirrus-gd5434");
+  ASSERT_EQ(svga::SetBankingMethod(0), 0);
+  ASSERT_EQ(gs.card_flags & svga::kCardDualBanks, svga::kCardDualBanks);
+  ASSERT_EQ(svga::SetBankingMethod(2), 0);
+  EXPECT_EQ(chip_identity.ChipFlags & 0xFF, 0u) << "no dual bit left from the first call";
+  EXPECT_EQ(gs.card_flags & (svga::kCardDualBanks | svga::kCardSeparateReadWrite), 0u);
+  EXPECT_EQ(gs.bank_size, 0x10000);
+  EXPECT_EQ(svga::PcLinearAddress(gs.r_window), 0xA0000u);
+}
+
+TEST_F(BankMethodTest, CrtcPortIsTakenAfreshFromMiscOutput) {
+  start("wd-90c31");
+  svga::writeIndexed(0x3D4, 0x29, 0x00);
+  chip_identity.CrtcPort = 0x3B4;  // as detection found it under a monochrome mode
+  ASSERT_EQ(svga::SetBankingMethod(0), 0);
+  EXPECT_EQ(chip_identity.CrtcPort, 0x3D4);
+  EXPECT_EQ(svga::readIndexed(0x3D4, 0x29), 0x85) << "the PR10 key went to the colour CRTC";
+}
+
+// --- Without a set-up, and with a set-up that installs nothing ----------------------
+
+int32_t bank_calls = 0;
+int32_t last_bank = -1;
+void Record(int32_t bank) {
+  ++bank_calls;
+  last_bank = bank;
+}
+void RecordWrite(int32_t bank) { Record(bank); }
+void RecordRead(int32_t bank) { Record(bank); }
+void RecordBoth(int32_t bank) { Record(bank + 1000); }
+void InstallsNothing() {}
+
+void ActiveVesaRoutines() {
+  gs.writeBankPtr = RecordWrite;
+  gs.readBankPtr = RecordRead;
+  gs.bothBankPtr = RecordBoth;
+  gs.bank_size = 0x10000;
+  gs.bank_granularity = 0x1000;
+  gs.total_vram = 0x100000;
+  gs.card_flags = svga::kCardVesa | svga::kCardDualBanks;
+  bank_calls = 0;
+  last_bank = -1;
+}
+
+TEST_F(BankMethodTest, NoSetupReturnsOneAndChangesNothing) {
+  start("cirrus-gd520");  // detected, but the early Cirrus chips have no set-up
+  ASSERT_EQ(chip_identity.chipSetup, nullptr);
+  ActiveVesaRoutines();
+  gs.w_win_end = 1234;
+  const uint32_t flags = chip_identity.ChipFlags;
+  EXPECT_EQ(svga::SetBankingMethod(3), 1);
+  EXPECT_EQ(gs.writeBankPtr, RecordWrite);
+  EXPECT_EQ(gs.w_win_end, 1234);
+  EXPECT_EQ(gs.mode_flags, 0u);
+  EXPECT_EQ(chip_identity.ChipFlags, flags);
+  EXPECT_EQ(bank_calls, 0);
+  EXPECT_TRUE(bench().log.empty()) << "not even Misc Output is read";
+}
+
+TEST_F(BankMethodTest, SetupWithoutBankRoutinesKeepsTheActiveOnes) {
+  start("cirrus-gd5434");
+  chip_identity.chipSetup = InstallsNothing;
+  chip_identity.ChipFlags = svga::kChipProbeBits0F;
+  ActiveVesaRoutines();
+
+  EXPECT_EQ(svga::SetBankingMethod(0), 0);
+  EXPECT_EQ(gs.writeBankPtr, RecordWrite);
+  EXPECT_EQ(gs.readBankPtr, RecordRead);
+  EXPECT_EQ(gs.bothBankPtr, RecordBoth);
+  EXPECT_EQ(bank_calls, 1);
+  EXPECT_EQ(last_bank, 1000) << "bank 0 through the kept both-banks routine";
+  EXPECT_EQ(gs.card_flags, svga::kCardVesa | svga::kCardDualBanks) << "the VESA layout holds";
+  EXPECT_EQ(gs.max_bank, 255);
+  EXPECT_EQ(gs.w_win_end, 0x10000);
+}
+
+TEST_F(BankMethodTest, ProbeWithoutTheOwnRoutinesBitKeepsTheActiveOnes) {
+  start("cirrus-gd5434");
+  chip_identity.ChipFlags &= ~svga::kChipOwnBankRoutines;
+  ActiveVesaRoutines();
+  ASSERT_EQ(svga::SetBankingMethod(0), 0);
+  EXPECT_NE(chip_driver.chipWriteBank, nullptr) << "the set-up still ran";
+  EXPECT_EQ(gs.writeBankPtr, RecordWrite);
+  EXPECT_EQ(last_bank, 1000);
+}
+
+}  // namespace
+}  // namespace chips_test
