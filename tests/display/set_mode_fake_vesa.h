@@ -21,7 +21,7 @@ namespace svga_test {
 
 struct FakeMode {
   uint16_t number = 0x101;
-  uint16_t attributes = 0x009B;  // supported, BIOS text, colour, graphics, bit 7 (LFB) clear
+  uint16_t attributes = 0x001F;  // supported, extended info, BIOS text, colour, graphics
   uint8_t window_a = 0x07;
   uint8_t window_b = 0x00;
   uint16_t granularity_kb = 64;
