@@ -58,17 +58,11 @@ inline void FillBytes(uint8_t* first, size_t count, uint8_t colour) {
   }
   const uint64_t pattern = 0x0101010101010101ull * colour;
   if (count >= 32) {
-    // Whole groups from the front and a final overlapping set from the back; up to 128
-    // bytes without a loop.
+    // Up to 64 bytes: one group from the front, one from the back, overlapping.
     const Group32 group = Group32{} + colour;
     uint8_t* const end = first + count;
     if (count <= 64) {
       Store32(first, group);
-      Store32(end - 32, group);
-    } else if (count <= 128) {
-      Store32(first, group);
-      Store32(first + 32, group);
-      Store32(end - 64, group);
       Store32(end - 32, group);
     } else {
       // Aligned stores from the first 32-byte boundary on: a store that straddles two
