@@ -1,0 +1,234 @@
+// The chips' display-start and line-length routines after SetBankingMethod: the rendered
+// picture starts at the byte offset asked for, high bits included, and rows lie the
+// asked-for width apart; and the routines that keep shadows write a register only when
+// its value changes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "bank_fixture.h"
+#include "chips/banking_method.h"
+#include "chips/chip_driver.h"
+#include "chips/register_access.h"
+#include "core/graphics_state.h"
+
+namespace chips_test {
+namespace {
+
+using svga::chip_driver;
+
+struct StartCase {
+  const char* card;
+  uint32_t vram_kb;
+  std::vector<uint32_t> offsets;  // byte offsets, multiples of 4 (no pixel panning)
+};
+
+class DisplayStartTest : public BankTest {
+ protected:
+  // The first row of the picture and the start of the second show the bytes from `offset`.
+  void expectPictureAt(uint32_t offset) {
+    const vpc::DisplaySnapshot snapshot = display();
+    EXPECT_EQ(snapshot.start_byte, offset);
+    const vpc::Frame frame = render();
+    ASSERT_TRUE(frame.graphics);
+    for (int x = 0; x < 16; ++x) {
+      EXPECT_EQ(frame.pixel(x, 0), RenderedColour(PatternAt((offset + x) % vramBytes())))
+          << "x " << x;
+    }
+    EXPECT_EQ(frame.pixel(0, 1),
+              RenderedColour(PatternAt((offset + snapshot.line_bytes) % vramBytes())));
+  }
+};
+
+TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
+  const std::initializer_list<StartCase> cases = {
+      // Offset bits 18-20 in CR1B, bit 21 in CR1D.
+      {"cirrus-gd5434", 4096, {0x12340, 0x40000, 0x80010, 0x100000, 0x200400, 0x3FF000, 0x40}},
+      {"cirrus-gd5426", 2048, {0x40000, 0x180000, 0x1000}},
+      {"cirrus-gd5422", 1024, {0xC0000, 0x40008, 0x0}},
+      {"cirrus-avga2", 512, {0x40000, 0x3FFF0, 0x4}},
+      // GR7C holds bits 18-25.
+      {"cirrus-gd6420", 1024, {0xC0000, 0x40000, 0x200}},
+      // PR3 bits 3-4 (18-19), CR3E bit 6 (20) on the 90C33.
+      {"wd-90c31", 1024, {0xC0000, 0x80000, 0x40020, 0x10}},
+      {"wd-90c33", 2048, {0x100000, 0x1C0000, 0x40000, 0x8}},
+      // XR0C bits 0-1.
+      {"ct-65530", 1024, {0xC0000, 0x40000, 0x400}},
+      // GR42 bits 2-3.
+      {"compaq-qv1280", 2048, {0xC0000, 0x80000, 0x4000}},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.card);
+    start(c.card, c.vram_kb);
+    ASSERT_EQ(svga::SetBankingMethod(0), 0);
+    ASSERT_NE(chip_driver.displayStartRoutine, nullptr);
+    for (uint32_t offset : c.offsets) {
+      SCOPED_TRACE(offset);
+      ASSERT_LT(offset, 1u << chip_driver.displayStartBits);
+      chip_driver.displayStartRoutine(offset);
+      expectPictureAt(offset);
+    }
+  }
+}
+
+TEST_F(DisplayStartTest, InterruptsAreOnAgainAfterwards) {
+  for (const char* card : {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024"}) {
+    SCOPED_TRACE(card);
+    start(card);
+    ASSERT_EQ(svga::SetBankingMethod(0), 0);
+    chip_driver.displayStartRoutine(0x40000);
+    EXPECT_TRUE(bench().interruptFlag());
+    // A caller that runs with interrupts off keeps them off.
+    bench().setInterruptFlag(false);
+    chip_driver.displayStartRoutine(0x40000);
+    EXPECT_FALSE(bench().interruptFlag());
+    bench().setInterruptFlag(true);
+  }
+}
+
+struct LineCase {
+  const char* card;
+  std::vector<uint32_t> widths;  // bytes per line
+};
+
+TEST_F(DisplayStartTest, ScanlineRoutineSetsTheRowDistance) {
+  const std::initializer_list<LineCase> cases = {
+      {"cirrus-gd5434", {1000, 1024, 2040, 640}},
+      {"cirrus-gd6440", {1040, 800}},
+      {"wd-90c33", {1320, 1000}},
+      {"ct-65545", {1064, 648}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.card);
+    start(c.card);
+    ASSERT_EQ(svga::SetBankingMethod(0), 0);
+    chip_driver.displayStartRoutine(0);
+    for (uint32_t width : c.widths) {
+      SCOPED_TRACE(width);
+      chip_driver.scanlineRoutine(width);
+      EXPECT_EQ(display().line_bytes, width);
+      expectPictureAt(0);
+    }
+  }
+}
+
+// The Compaq counts its offset register in four-byte units ("K4") with a ninth bit in
+// GR42 bit 0. In a CRTC that counts words, a row is then exactly the width.
+TEST_F(DisplayStartTest, CompaqLineLengthUsesTheNinthOffsetBit) {
+  start("compaq-qv1280");
+  ASSERT_EQ(svga::SetBankingMethod(0), 0);
+  svga::clearIndexedBits(0x3D4, 0x14, 0x40);  // no doubleword addressing
+  svga::clearIndexedBits(0x3D4, 0x17, 0x40);  // word mode
+  for (uint32_t width : {1024u, 1000u, 2044u, 640u}) {
+    SCOPED_TRACE(width);
+    chip_driver.scanlineRoutine(width);
+    EXPECT_EQ(bench().core().lineOffset(), width / 4);
+    EXPECT_EQ(svga::readIndexed(0x3CE, 0x42) & 0x01, (width / 4) >> 8);
+    EXPECT_EQ(display().line_bytes, width);
+  }
+}
+
+// --- Shadowed registers ---------------------------------------------------------------
+
+// Writes of one indexed register in the port log (16-bit OUTs, as the routines make them).
+int WritesTo(const std::vector<PortAccess>& log, uint16_t port, uint8_t index) {
+  int writes = 0;
+  for (const PortAccess& access : log) {
+    if (access.access == Access::write && access.word && access.port == port &&
+        (access.word_value & 0xFF) == index) {
+      ++writes;
+    }
+  }
+  return writes;
+}
+
+struct ShadowStep {
+  uint32_t argument;
+  int writes;  // of the shadowed register
+};
+
+struct ShadowCase {
+  const char* card;
+  const char* routine;
+  uint16_t port;
+  uint8_t index;
+  std::vector<ShadowStep> steps;
+};
+
+std::function<void(uint32_t)> RoutineNamed(const std::string& name) {
+  if (name == "start") return [](uint32_t v) { chip_driver.displayStartRoutine(v); };
+  if (name == "write") return [](uint32_t v) { chip_driver.chipWriteBank(int32_t(v)); };
+  if (name == "read") return [](uint32_t v) { chip_driver.chipReadBank(int32_t(v)); };
+  return [](uint32_t v) { chip_driver.chipBothBanks(int32_t(v)); };
+}
+
+TEST_F(DisplayStartTest, ShadowedRegistersAreWrittenOnlyWhenTheyChange) {
+  const std::initializer_list<ShadowCase> cases = {
+      // CR1B: offset bits 18-20.
+      {"cirrus-gd5434", "start", 0x3D4, 0x1B,
+       {{0x40000, 1}, {0x40400, 0}, {0x7FFFC, 0}, {0x80000, 1}, {0x0, 1}, {0x100, 0}}},
+      // CR1D: offset bit 21.
+      {"cirrus-gd5434", "start", 0x3D4, 0x1D, {{0x40000, 0}, {0x200000, 1}, {0x240000, 0}, {0, 1}}},
+      // SR14 bits 7 and 6: bank bit 8 of the write and the read bank.
+      {"wd-90c33", "write", 0x3C4, 0x14, {{5, 0}, {0x105, 1}, {0x1FF, 0}, {0x0FF, 1}}},
+      {"wd-90c33", "read", 0x3C4, 0x14, {{0x100, 1}, {0x101, 0}, {0x0, 1}}},
+      {"wd-90c33", "both", 0x3C4, 0x14, {{0x100, 1}, {0x180, 0}, {0x7F, 1}, {0x7E, 0}}},
+  };
+  for (const ShadowCase& c : cases) {
+    SCOPED_TRACE(std::string(c.card) + " " + c.routine);
+    start(c.card);
+    ASSERT_EQ(svga::SetBankingMethod(0), 0);
+    const auto routine = RoutineNamed(c.routine);
+    for (const ShadowStep& step : c.steps) {
+      SCOPED_TRACE(step.argument);
+      bench().log.clear();
+      routine(step.argument);
+      EXPECT_EQ(WritesTo(bench().log, c.port, c.index), step.writes);
+    }
+  }
+}
+
+TEST_F(DisplayStartTest, NinthBankBitKeepsTheOtherBitsOfItsRegister) {
+  start("wd-90c33");
+  svga::writeIndexed(0x3C4, 0x06, 0x48);
+  svga::writeIndexed(0x3C4, 0x14, 0x0A);  // PR34's low bits, which the banks must keep
+  ASSERT_EQ(svga::SetBankingMethod(2), 0);
+  chip_driver.chipBothBanks(0x1F0);
+  EXPECT_EQ(svga::readIndexed(0x3C4, 0x14), 0x4A) << "one bank register: PR0A's bit 8 only";
+  chip_driver.chipBothBanks(0x10);
+  EXPECT_EQ(svga::readIndexed(0x3C4, 0x14), 0x0A);
+}
+
+// --- Compaq: the one-bank routine holds when the window gets split after all ---------
+
+TEST_F(DisplayStartTest, CompaqSimplestBankFollowsASplitWindow) {
+  struct Case {
+    bool coarse;      // GR42 bit 7: 16 KB units on the QVision 1280
+    bool split;       // GR40 bit 0 set behind the library's back
+    int32_t bank;
+    int32_t gr46;
+  };
+  for (const Case& c : {Case{false, false, 5, 5}, Case{false, true, 5, 13},
+                        Case{true, false, 5, 5}, Case{true, true, 5, 7},
+                        Case{true, true, 0xFF, 0x01}}) {
+    SCOPED_TRACE(c.bank);
+    start("compaq-qv1280");
+    svga::writeIndexed(0x3CE, 0x0F, 0x05);
+    svga::writeIndexed(0x3CE, 0x42, c.coarse ? 0x80 : 0x00);
+    ASSERT_EQ(svga::SetBankingMethod(3), 0) << "both requests: the simplest wins";
+    EXPECT_EQ(svga::gs.bank_granularity, c.coarse ? 0x4000 : 0x1000);
+    ASSERT_EQ(chip_driver.chipReadBank, chip_driver.chipWriteBank);
+    if (c.split) svga::setIndexedBits(0x3CE, 0x40, 0x01);
+    svga::writeIndexed(0x3CE, 0x0F, 0x00);  // the routine opens the extensions itself
+    chip_driver.chipWriteBank(c.bank);
+    EXPECT_EQ(svga::readIndexed(0x3CE, 0x45), c.bank & 0xFF);
+    EXPECT_EQ(svga::readIndexed(0x3CE, 0x46), c.gr46);
+  }
+}
+
+}  // namespace
+}  // namespace chips_test

@@ -1,0 +1,144 @@
+// After SetBankingMethod, the bank tracking moves the windows through the chip's own
+// routines: a byte written through the write window lands at the bank times the
+// granularity in video memory, and the read window shows its own bank where the chip has
+// two.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "bank_fixture.h"
+#include "banking/bank_tracking.h"
+#include "chips/banking_method.h"
+#include "chips/chip_driver.h"
+#include "chips/register_access.h"
+#include "core/graphics_state.h"
+
+namespace chips_test {
+namespace {
+
+using svga::gs;
+
+struct WindowCase {
+  const char* card;
+  uint32_t vram_kb;
+  int32_t method;
+  void (*prepare)() = nullptr;  // what the mode set left in the chip's registers
+};
+
+// The QVision 1280's own modes use 16 KB banks (GR42 bit 7), which its 8-bit bank
+// registers need to reach 2 MB.
+void CoarseQVisionBanks() {
+  svga::writeIndexed(0x3CE, 0x0F, 0x05);
+  svga::setIndexedBits(0x3CE, 0x42, 0x80);
+}
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.card << " method " << c.method; }
+
+std::string WindowCaseName(const ::testing::TestParamInfo<WindowCase>& info) {
+  std::string name = std::string(info.param.card) + "_method" + std::to_string(info.param.method);
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  return name;
+}
+
+class BankWindowTest : public BankTest, public ::testing::WithParamInterface<WindowCase> {
+ protected:
+  void SetUp() override {
+    const WindowCase& c = GetParam();
+    start(c.card, c.vram_kb);
+    if (c.prepare != nullptr) c.prepare();
+    ASSERT_EQ(svga::SetBankingMethod(c.method), 0);
+    granularity_ = static_cast<uint32_t>(gs.bank_granularity);
+    // The last bank whose whole window lies inside video memory, and one in the middle.
+    last_full_ = gs.max_bank + 1 - gs.banks_per_window;
+    middle_ = gs.max_bank / 2;
+  }
+
+  bool twoWindows() const { return gs.readBankPtr != gs.writeBankPtr; }
+
+  uint32_t granularity_ = 0;
+  int32_t last_full_ = 0;
+  int32_t middle_ = 0;
+};
+
+TEST_P(BankWindowTest, WritesLandAtTheBanksOffset) {
+  const uint32_t size = static_cast<uint32_t>(gs.bank_size);
+  for (int32_t bank : {1, middle_, last_full_}) {
+    SCOPED_TRACE(bank);
+    svga::setWriteBank(bank);
+    const uint32_t base = uint32_t(bank) * granularity_;
+    for (uint32_t at : {0u, granularity_ - 1, size / 2 + 3, size - 1}) {
+      const uint8_t value = static_cast<uint8_t>(~PatternAt(base + at));
+      gs.w_window[at] = value;
+      EXPECT_EQ(videoByte(base + at), value) << "window offset " << at;
+    }
+    // The byte before the window was not touched.
+    EXPECT_EQ(videoByte(base - 1), PatternAt(base - 1));
+  }
+}
+
+TEST_P(BankWindowTest, ReadsShowTheReadBank) {
+  const uint32_t size = static_cast<uint32_t>(gs.bank_size);
+  for (int32_t bank : {2, middle_, last_full_}) {
+    SCOPED_TRACE(bank);
+    svga::setReadBank(bank);
+    const uint32_t base = uint32_t(bank) * granularity_;
+    for (uint32_t at : {0u, std::min(granularity_ + 5, size - 2), size - 1}) {
+      EXPECT_EQ(gs.r_window[at], PatternAt(base + at)) << "window offset " << at;
+    }
+  }
+}
+
+TEST_P(BankWindowTest, ReadAndWriteBanksMoveApartOnlyWithTwoRegisters) {
+  const int32_t write_bank = middle_;
+  const int32_t read_bank = 3;
+  svga::setWriteBank(write_bank);
+  svga::setReadBank(read_bank);
+  const uint8_t value = 0x5A;
+  gs.w_window[0] = value;
+  (void)svga::readIndexed(0x3C4, 0x00);  // a port access: every view is coherent again
+
+  const uint32_t read_base = uint32_t(read_bank) * granularity_;
+  if (twoWindows()) {
+    EXPECT_EQ(gs.r_window[0], PatternAt(read_base));
+    EXPECT_EQ(videoByte(read_base), PatternAt(read_base));
+    EXPECT_EQ(videoByte(uint32_t(write_bank) * granularity_), value);
+  } else {
+    // One bank register: selecting the read bank moved the write window along.
+    EXPECT_EQ(gs.w_win_start, gs.r_win_start);
+    EXPECT_EQ(videoByte(read_base), value);
+    EXPECT_EQ(gs.r_window[0], value);
+  }
+}
+
+TEST_P(BankWindowTest, BothBanksSelectOneBankForReadingAndWriting) {
+  svga::setBothBanks(middle_);
+  const uint32_t base = uint32_t(middle_) * granularity_;
+  const uint8_t value = static_cast<uint8_t>(~PatternAt(base + 7));
+  gs.w_window[7] = value;
+  (void)svga::readIndexed(0x3C4, 0x00);
+  EXPECT_EQ(gs.r_window[7], value);
+  EXPECT_EQ(videoByte(base + 7), value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, BankWindowTest,
+    ::testing::Values(WindowCase{"cirrus-gd5434", 2048, 0}, WindowCase{"cirrus-gd5434", 2048, 1},
+                      WindowCase{"cirrus-gd5422", 1024, 0}, WindowCase{"cirrus-avga2", 512, 0},
+                      WindowCase{"cirrus-gd6215", 512, 0}, WindowCase{"cirrus-gd6420", 1024, 0},
+                      WindowCase{"cirrus-gd6420", 1024, 2}, WindowCase{"wd-90c11", 512, 0},
+                      WindowCase{"wd-90c11", 512, 2}, WindowCase{"wd-pvga1a", 512, 0},
+                      WindowCase{"wd-90c33", 2048, 0}, WindowCase{"wd-90c33", 2048, 2},
+                      WindowCase{"ct-82c451", 256, 0}, WindowCase{"ct-82c452", 1024, 0},
+                      WindowCase{"ct-65530", 1024, 0}, WindowCase{"ct-65530", 1024, 2},
+                      WindowCase{"compaq-qv1024", 1024, 0},
+                      WindowCase{"compaq-qv1024", 1024, 1},
+                      WindowCase{"compaq-qv1280", 2048, 0, CoarseQVisionBanks},
+                      WindowCase{"compaq-qv1280", 2048, 2, CoarseQVisionBanks}),
+    WindowCaseName);
+
+}  // namespace
+}  // namespace chips_test
