@@ -1,0 +1,187 @@
+// The bank, display-start and line-offset fields of the SVGA chip models, over every
+// family alike: a bank register keeps the bits the chip implements and its offset wraps
+// at the end of video memory; the start and offset extension bits reach the picture the
+// renderer reads (BIOS mode 13h registers: four bytes per CRTC address unit).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "card_test_rig.h"
+#include "machine/cards/catalogue.h"
+
+namespace vpc::testing {
+namespace {
+
+enum class Kind { indexed, plain };
+
+struct RegisterWrite {
+  Kind kind;
+  uint16_t port;
+  uint8_t index;
+  uint8_t value;
+};
+
+RegisterWrite Indexed(uint16_t port, uint8_t index, uint8_t value) {
+  return {Kind::indexed, port, index, value};
+}
+RegisterWrite Plain(uint16_t port, uint8_t value) { return {Kind::plain, port, 0, value}; }
+
+constexpr uint16_t kXr = 0x3D6;
+
+// The keys of each family, and the Chips & Technologies XR registers switched on through
+// setup mode (46E8h on the 82C45x, 3C3h on the 655xx).
+const std::vector<RegisterWrite> kCirrus54Key = {Indexed(kSequencer, 0x06, 0x12)};
+const std::vector<RegisterWrite> kCirrus64Key = {Indexed(kGraphics, 0x0A, 0xEC)};
+const std::vector<RegisterWrite> kWdKeys = {Indexed(kGraphics, 0x0F, 0x05),
+                                            Indexed(kCrtc, 0x29, 0x85),
+                                            Indexed(kSequencer, 0x06, 0x48)};
+const std::vector<RegisterWrite> kChipsIsaXr = {Plain(0x46E8, 0x18), Plain(0x103, 0x80),
+                                                Plain(0x46E8, 0x08)};
+const std::vector<RegisterWrite> kChips655xxXr = {Plain(0x3C3, 0x18), Plain(0x103, 0x80),
+                                                  Plain(0x3C3, 0x08)};
+const std::vector<RegisterWrite> kCompaqKey = {Indexed(kGraphics, 0x0F, 0x05)};
+
+std::vector<RegisterWrite> Then(std::vector<RegisterWrite> first,
+                                std::initializer_list<RegisterWrite> more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+CardRig RigFor(const char* card, uint32_t vram_kb) {
+  const CardEntry* entry = FindCard(card);
+  EXPECT_NE(entry, nullptr) << card;
+  return CardRig(entry->create(vram_kb), vram_kb);
+}
+
+void Apply(CardRig& rig, const std::vector<RegisterWrite>& writes) {
+  for (const RegisterWrite& w : writes) {
+    if (w.kind == Kind::plain) {
+      rig.out(w.port, w.value);
+    } else {
+      rig.write(w.port, w.index, w.value);
+    }
+  }
+}
+
+struct BankField {
+  const char* card;
+  uint32_t vram_kb;
+  std::vector<RegisterWrite> setup;  // keys and the paging bits the field needs
+  uint16_t port;
+  uint8_t index;
+  uint8_t implemented;   // the bits of the field that stick
+  uint32_t granularity;
+  uint32_t window;       // where the field's bank shows
+  bool write_view;       // the field is a write bank (else it is read, or both)
+};
+
+TEST(CardBankFields, BanksKeepTheirBitsAndWrapAtTheEndOfMemory) {
+  const std::initializer_list<BankField> fields = {
+      {"cirrus-gd5434", 2048, kCirrus54Key, kGraphics, 0x09, 0xFF, 0x1000, 0xA0000, false},
+      {"cirrus-gd5434", 2048, Then(kCirrus54Key, {Indexed(kGraphics, 0x0B, 0x20)}), kGraphics,
+       0x09, 0xFF, 0x4000, 0xA0000, false},
+      {"cirrus-gd5434", 1024, Then(kCirrus54Key, {Indexed(kGraphics, 0x0B, 0x21)}), kGraphics,
+       0x0A, 0xFF, 0x4000, 0xA8000, true},
+      {"cirrus-avga2", 512, kCirrus54Key, kGraphics, 0x09, 0x7F, 0x1000, 0xA0000, true},
+      {"cirrus-gd6215", 512, Then(kCirrus54Key, {Indexed(kGraphics, 0x0B, 0x01)}), kGraphics,
+       0x0A, 0x7F, 0x1000, 0xA8000, false},
+      {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x0D, 0x01)}), kGraphics,
+       0x0E, 0xFF, 0x1000, 0xA0000, false},
+      {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x0D, 0x01)}), kGraphics,
+       0x0F, 0xFF, 0x1000, 0xA0000, true},
+      {"cirrus-gd6440", 512, Then(kCirrus64Key, {Indexed(kGraphics, 0x0D, 0x05)}), kGraphics,
+       0x0E, 0xFF, 0x1000, 0xA8000, true},
+      {"wd-90c11", 512, kWdKeys, kGraphics, 0x09, 0x7F, 0x1000, 0xA0000, true},
+      {"wd-90c11", 256, Then(kWdKeys, {Indexed(kSequencer, 0x11, 0x80)}), kGraphics, 0x0A, 0x7F,
+       0x1000, 0xA0000, true},
+      {"wd-90c31", 1024, Then(kWdKeys, {Indexed(kGraphics, 0x0B, 0x08)}), kGraphics, 0x0A,
+       0xFF, 0x1000, 0xA8000, false},
+      {"ct-82c451", 256, kChipsIsaXr, kXr, 0x0B, 0x03, 0x10000, 0xA0000, true},
+      {"ct-82c452", 1024, kChipsIsaXr, kXr, 0x10, 0xFF, 0x4000, 0xA0000, false},
+      {"ct-65545", 1024, Then(kChips655xxXr, {Indexed(kXr, 0x0B, 0x02)}), kXr, 0x11, 0xFF,
+       0x1000, 0xA8000, true},
+      {"compaq-qv1024", 1024, kCompaqKey, kGraphics, 0x45, 0xFF, 0x1000, 0xA0000, true},
+      {"compaq-qv1280", 2048, Then(kCompaqKey, {Indexed(kGraphics, 0x42, 0x80)}), kGraphics,
+       0x45, 0xFF, 0x4000, 0xA0000, false},
+      {"compaq-avga", 512, Then(kCompaqKey, {Indexed(kGraphics, 0x40, 0x01)}), kGraphics, 0x46,
+       0xFF, 0x1000, 0xA8000, true},
+  };
+  for (const BankField& field : fields) {
+    SCOPED_TRACE(::testing::Message() << field.card << " index " << int(field.index));
+    CardRig rig = RigFor(field.card, field.vram_kb);
+    rig.core().loadStandardMode(0x13);
+    Apply(rig, field.setup);
+    const uint32_t vram = field.vram_kb * 1024;
+    for (uint8_t value : {0x01, 0x03, 0x55, 0x7F, 0x80, 0xFF}) {
+      SCOPED_TRACE(int(value));
+      rig.write(field.port, field.index, value);
+      const uint8_t kept = value & field.implemented;
+      EXPECT_EQ(rig.read(field.port, field.index) & field.implemented, kept);
+      const int64_t expected = int64_t(kept) * field.granularity % vram;
+      const auto offset = [&](uint32_t linear) {
+        return field.write_view ? rig.writeOffset(linear) : rig.readOffset(linear);
+      };
+      EXPECT_EQ(offset(field.window), expected);
+      EXPECT_EQ(offset(field.window + 0x7000), (expected + 0x7000) % vram);
+    }
+  }
+}
+
+struct DisplayField {
+  const char* card;
+  uint32_t vram_kb;
+  std::vector<RegisterWrite> writes;  // keys, then the extension bits
+  uint32_t start_units;               // CRTC units the extension bits add to the start
+  uint32_t offset_units;              // and to the offset register
+};
+
+TEST(CardBankFields, StartAndOffsetBitsReachThePicture) {
+  const std::initializer_list<DisplayField> fields = {
+      // CR1B bits 0, 2, 3 and CR1D bit 7; the earlier chips have fewer of them.
+      {"cirrus-gd5434", 4096,
+       Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x1D), Indexed(kCrtc, 0x1D, 0x80)}), 0xF0000,
+       0x100},
+      {"cirrus-gd5426", 2048, Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0D)}), 0x70000, 0},
+      {"cirrus-gd5422", 1024, Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0D)}), 0x30000, 0},
+      {"cirrus-avga2", 512,
+       Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0D), Indexed(kCrtc, 0x1D, 0x80)}), 0x10000,
+       0},
+      // GR7C: start bits 16-23 (1 MB: bit 18 and above wrap).
+      {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x7C, 0x03)}), 0x30000, 0},
+      {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x7C, 0x43)}), 0x430000,
+       0},
+      // PR3 bits 3-4 and, on the 90C33, CR3E bit 6.
+      {"wd-90c33", 2048,
+       Then(kWdKeys, {Indexed(kGraphics, 0x0D, 0x18), Indexed(kCrtc, 0x3E, 0x40)}), 0x70000, 0},
+      {"wd-90c31", 1024,
+       Then(kWdKeys, {Indexed(kGraphics, 0x0D, 0x08), Indexed(kCrtc, 0x3E, 0x40)}), 0x10000, 0},
+      // XR0C bits 0-1 and XR0D bit 0.
+      {"ct-65545", 1024,
+       Then(kChips655xxXr, {Indexed(kXr, 0x0C, 0xFE), Indexed(kXr, 0x0D, 0x01)}), 0x20000,
+       0x100},
+      {"ct-82c453", 1024, Then(kChipsIsaXr, {Indexed(kXr, 0x0C, 0x03), Indexed(kXr, 0x0D, 0x01)}),
+       0x30000, 0},
+      // GR42 bits 2-3 and bit 0.
+      {"compaq-qv1024", 1024, Then(kCompaqKey, {Indexed(kGraphics, 0x42, 0x0D)}), 0x30000,
+       0x100},
+  };
+  for (const DisplayField& field : fields) {
+    SCOPED_TRACE(field.card);
+    CardRig rig = RigFor(field.card, field.vram_kb);
+    rig.core().loadStandardMode(0x13);
+    rig.write(kCrtc, 0x0C, 0x12);
+    rig.write(kCrtc, 0x0D, 0x34);
+    rig.write(kCrtc, 0x13, 0x50);
+    Apply(rig, field.writes);
+    const uint64_t vram = field.vram_kb * 1024;
+    const DisplaySnapshot display = rig.core().snapshot();
+    EXPECT_EQ(display.start_byte, (uint64_t(0x1234 + field.start_units) * 4) % vram);
+    EXPECT_EQ(display.line_bytes, (uint64_t(0x50 + field.offset_units) * 8) % vram);
+  }
+}
+
+}  // namespace
+}  // namespace vpc::testing
