@@ -6,6 +6,7 @@
 #include "core/flags.h"
 #include "core/graphics_state.h"
 #include "display/pit_timer.h"
+#include "display/retrace_timer.h"
 #include "display/screen_cache.h"
 #include "display/set_s8_mode_steps.h"
 #include "display/vesa_bios.h"
@@ -58,6 +59,7 @@ void CloseGraphics() {
   }
   DisableCacheKeep();
 
+  if ((gs.lib_flags & kLibRetraceTimer) != 0) StopRetraceTimer();
   UnloadPalettes(1);
 
   set_mode_steps::ReleaseProtectedModeCopy();

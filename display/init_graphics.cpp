@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/flags.h"
 #include "core/graphics_state.h"
@@ -11,6 +12,8 @@
 #include "display/mode_services.h"
 #include "display/mode_tables.h"
 #include "display/report_log.h"
+#include "display/retrace_timer.h"
+#include "display/retrace_wait.h"
 #include "display/speed_benchmark.h"
 #include "display/vesa_bios.h"
 #include "platform/dos_memory.h"
@@ -124,23 +127,30 @@ void KeepUsableModes(uint16_t* modes) {
   modes[kept] = vb::kModeListEnd;
 }
 
-// Locks both ranges (each is tried, whatever the other gave); true when one failed.
-bool LockCodeRanges(const void* first_start, const void* first_end, const void* second_start,
-                    const void* second_end) {
-  const int first = LockCode(first_start, first_end);
-  const int second = LockCode(second_start, second_end);
-  return first != 0 || second != 0;
+struct CodeRange {
+  const void* start;
+  const void* end;
+};
+
+// Locks every range (each is tried, whatever the others gave); true when one failed.
+bool LockCodeRanges(std::initializer_list<CodeRange> ranges) {
+  bool failed = false;
+  for (const CodeRange& range : ranges) failed |= LockCode(range.start, range.end) != 0;
+  return failed;
 }
 
 // Code and data that the timer tick, the mouse handler and the bank switching touch at
 // interrupt time.
 void LockInterruptTimeMemory() {
-  if (LockCodeRanges(CodeAddress(&PushView), CodeAddress(&PopView),
-                     CodeAddress(&vesaSetDisplayStart), CodeAddress(&crtcStart18))) {
+  if (LockCodeRanges({{CodeAddress(&PushView), CodeAddress(&PopView)},
+                      {CodeAddress(&RetraceTimerEntry), CodeAddress(&RetraceTick)},
+                      {CodeAddress(&WaitRetracePoll), CodeAddress(&SetDisplayStartNow)},
+                      {CodeAddress(&vesaSetDisplayStart), CodeAddress(&crtcStart18)}})) {
     LogWrite("\nPage locking of common code area through DPMI failure\n");
   }
-  if (LockCodeRanges(CodeAddress(&saveBanksBanked), CodeAddress(&restoreBanksBanked),
-                     CodeAddress(&LockCode), CodeAddress(&UnlockAll))) {
+  if (LockCodeRanges({{CodeAddress(&RetraceTick), CodeAddress(&CalibrateRetraceTimer)},
+                      {CodeAddress(&saveBanksBanked), CodeAddress(&restoreBanksBanked)},
+                      {CodeAddress(&LockCode), CodeAddress(&UnlockAll)}})) {
     LogWrite("\nPage locking of setmode code area through DPMI failure\n");
   }
   const int state = LockBlock(&gs, sizeof gs);

@@ -14,6 +14,8 @@
 #include "display/log_format.h"
 #include "display/mode_services.h"
 #include "display/report_log.h"
+#include "display/retrace_timer.h"
+#include "display/retrace_wait.h"
 #include "display/screen_cache.h"
 #include "display/set_s8_mode_steps.h"
 #include "display/vesa_bios.h"
@@ -200,6 +202,7 @@ void SetUpMcgaMode() {
 void InstallModeServices(int32_t mode) {
   LogWrite("\nSetting up SVGA256 color routine pointers \n");
   gs.routines.enableCache = enableCache;
+  gs.routines.startRetraceTimer = StartRetraceTimer;
   gs.routines.setMode = static_cast<SetModeRoutine>(SetS8Mode);
   InstallSvga256Routines();
   if (gs.current_palette_name[0] != '\0') SelectPalette(gs.current_palette_name);
@@ -219,6 +222,7 @@ void InstallModeServices(int32_t mode) {
   gs.routines.resumeImageTarget = resumeImageTarget;
   gs.routines.drawToScreen = drawToScreen;
   gs.routines.closeImageTarget = drawToScreen;
+  gs.routines.waitRetrace = WaitRetracePoll;
 }
 
 void MapBankZero() {

@@ -13,6 +13,7 @@
 #include "core/graphics_state.h"
 #include "core/view.h"
 #include "display/image_target.h"
+#include "display/retrace_timer.h"
 #include "display/vesa_bios.h"
 
 extern char** environ;
@@ -109,6 +110,9 @@ int32_t ShellToDos() {
   auto* kept_palette = static_cast<Palette*>(std::malloc(sizeof(Palette)));
   if (kept_palette != nullptr) std::memcpy(kept_palette, gs.current_palette, sizeof(Palette));
   ReadDacPalette(gs.current_palette);
+  // The interpreter must not run with the PIT reprogrammed for the retrace.
+  const bool timer_ran = (gs.lib_flags & kLibRetraceTimer) != 0;
+  if (timer_ran) StopRetraceTimer();
   RealModeRegs regs;
   regs.ax = kBiosTextMode;
   vb::Call(regs);
@@ -119,6 +123,7 @@ int32_t ShellToDos() {
     result = kShellModeFailed;
   } else {
     PutPictureBack(picture);
+    if (timer_ran) gs.routines.startRetraceTimer();
     LoadDacPalette(gs.current_palette);
     if (kept_palette != nullptr) std::memcpy(gs.current_palette, kept_palette, sizeof(Palette));
     SetView(picture.area.x1, picture.area.y1, picture.area.x2, picture.area.y2);
@@ -126,8 +131,10 @@ int32_t ShellToDos() {
   }
   std::free(kept_palette);
   std::free(picture.image);
-  // Whether drawing goes into an image is what the steps above left, not what it was.
-  gs.lib_flags = (flags_on_entry & ~kLibDrawToImage) | (gs.lib_flags & kLibDrawToImage);
+  // Whether the timer runs (and at which period) and whether drawing goes into an image is
+  // what the steps above left, not what it was.
+  constexpr uint32_t kStateNow = kLibRetraceTimer | kLibFixedTimerPeriod | kLibDrawToImage;
+  gs.lib_flags = (flags_on_entry & ~kStateNow) | (gs.lib_flags & kStateNow);
   return result;
 }
 

@@ -25,12 +25,15 @@ void SetShellCommand(const char* program);
 const char* ShellCommand();
 
 // 1. The screen picture over the view is kept in a heap image (8-bit, the view's size).
-// 2. The current palette's bytes are kept, the DAC is read into the current palette, BIOS
-//    text mode 3 is set and the interpreter runs.
+// 2. The current palette's bytes are kept, the DAC is read into the current palette, the
+//    retrace timer is stopped if it runs, BIOS text mode 3 is set and the interpreter runs.
 // 3. setMode(cur_mode, logx) re-establishes the mode; then the picture goes back where it
-//    was, the DAC is loaded from the current palette, the palette gets its kept bytes, and
-//    the view the application had is set again.
-// lib_flags is put back as it was at the start. The mouse cursor's images have no name in
+//    was, the retrace timer starts again if it ran, the DAC is loaded from the current
+//    palette, the palette gets its kept bytes, and the view the application had is set
+//    again.
+// lib_flags is put back as it was at the start, except for the bits that say whether the
+// retrace timer runs (and at a fixed period) and whether drawing goes into an image, which
+// tell what is so afterwards. The mouse cursor's images have no name in
 // any image list yet, so with the cursor shown the result is 4 and nothing is done.
 int32_t ShellToDos();
 

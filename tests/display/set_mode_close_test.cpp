@@ -6,6 +6,8 @@
 #include "display/close_graphics.h"
 #include "display/init_graphics.h"
 #include "display/pit_timer.h"
+#include "display/retrace_timer.h"
+#include "display/retrace_wait.h"
 #include "display/screen_cache.h"
 #include "display/set_mode_fixture.h"
 #include "display/set_s8_mode.h"
@@ -50,6 +52,18 @@ TEST_F(CloseGraphicsTest, ReleasesEverythingAndRestoresTheStartMode) {
   EXPECT_EQ(svga::InitGraphics(), svga::kInitAlreadyDone);
   EXPECT_EQ(svga::SetS8Mode(0x101, 0), svga::kSetModeNotInitialised);
   EXPECT_EQ(svga::SetS8Mode(svga::kModeMcga, 0), svga::kSetModeNotInitialised);
+}
+
+TEST_F(CloseGraphicsTest, StopsTheRetraceTimer) {
+  ASSERT_EQ(svga::InitGraphics(), svga::kInitDone);
+  ASSERT_EQ(svga::SetS8Mode(svga::kModeMcga, 0), svga::kSetModeDone);
+  EXPECT_EQ(gs.routines.waitRetrace, svga::WaitRetracePoll);
+  ASSERT_EQ(gs.routines.startRetraceTimer(), svga::kTimerStarted);
+  ASSERT_NE(gs.lib_flags & svga::kLibRetraceTimer, 0u);
+  svga::CloseGraphics();
+  EXPECT_EQ(gs.lib_flags & svga::kLibRetraceTimer, 0u);
+  EXPECT_EQ(gs.routines.waitRetrace, svga::WaitRetracePoll);
+  EXPECT_EQ(pc_->pit().reload(0), 65536u);
 }
 
 TEST_F(CloseGraphicsTest, TheTransferBufferGoesBackToDos) {

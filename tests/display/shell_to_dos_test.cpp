@@ -15,6 +15,7 @@
 #include "display/init_graphics.h"
 #include "display/set_mode_fixture.h"
 #include "display/set_s8_mode.h"
+#include "display/retrace_timer.h"
 #include "display/shell_to_dos.h"
 
 namespace svga_test {
@@ -83,6 +84,20 @@ TEST_F(ShellToDosTest, TheInterpreterRunsInTextMode) {
   };
   ASSERT_EQ(svga::ShellToDos(), svga::kShellDone);
   EXPECT_EQ(mode_while_away, 0x03);
+}
+
+TEST_F(ShellToDosTest, TheRetraceTimerStopsForTheShellAndStartsAgain) {
+  ASSERT_EQ(svga::SetS8Mode(svga::kModeMcga, 0), svga::kSetModeDone);
+  ASSERT_EQ(gs.routines.startRetraceTimer(), svga::kTimerStarted);
+  static bool timer_while_away = true;
+  gs.routines.setMode = [](int32_t mode, int32_t width) {
+    timer_while_away = (gs.lib_flags & svga::kLibRetraceTimer) != 0;
+    return svga::SetS8Mode(mode, width);
+  };
+  ASSERT_EQ(svga::ShellToDos(), svga::kShellDone);
+  EXPECT_FALSE(timer_while_away);
+  EXPECT_NE(gs.lib_flags & svga::kLibRetraceTimer, 0u);
+  svga::StopRetraceTimer();
 }
 
 TEST_F(ShellToDosTest, Results) {
