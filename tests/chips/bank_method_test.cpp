@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "bank_fixture.h"
 #include "chips/banking_method.h"
@@ -32,6 +33,14 @@ struct MethodCase {
 
 void PrintTo(const MethodCase& c, std::ostream* out) {
   *out << c.card << " method " << c.method;
+}
+
+std::string MethodCaseName(const ::testing::TestParamInfo<MethodCase>& info) {
+  std::string name = std::string(info.param.card) + "_method" + std::to_string(info.param.method);
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  return name;
 }
 
 constexpr uint32_t kDual = svga::kChipDualBanks;
@@ -122,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Compaq.
         MethodCase{"compaq-qv1024", 1024, 0, 0x8000, 0x1000, 0xA8000, kDual},
         MethodCase{"compaq-qv1024", 1024, 1, 0x10000, 0x1000, 0xA0000, 0},
-        MethodCase{"compaq-avga", 512, 2, 0x10000, 0x1000, 0xA0000, 0}));
+        MethodCase{"compaq-avga", 512, 2, 0x10000, 0x1000, 0xA0000, 0}),
+    MethodCaseName);
 
 TEST_F(BankMethodTest, DisplayStartBitsFollowTheChip) {
   struct Case {

@@ -1,0 +1,233 @@
+// Bank switching on the virtual PC: the chips' own bank routines (a few port writes)
+// against the VESA BIOS through its protected-mode interface (4F0Ah) and through
+// interrupt 10h (4F05h in real mode).
+//
+// SwitchCost: one call of the active write-bank routine, alternating between the second
+// and the third window's bank (whole windows apart, clear of the read window at bank 0), so
+// that every call moves the window, as a fill stepping window by window does.
+// SameBankCost: the same call with an unchanged bank: the routine's own work (port writes,
+// the BIOS call) without the machine's window copies.
+// FullScreenFill: the "full" workload (one W x H screen in one colour, the colour the
+// iteration number) written window by window: setWriteBank, then one memset per window.
+// Bytes per second are pixels per second at 8 bits per pixel. The baseline is the same
+// fill into plain memory in 64 KB pieces, each after an out-of-line "bank switch" call.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "banking/bank_tracking.h"
+#include "banking/vesa_bank_routines.h"
+#include "chips/banking_method.h"
+#include "chips/detect_chipset.h"
+#include "core/flags.h"
+#include "core/graphics_state.h"
+#include "display/close_graphics.h"
+#include "display/init_graphics.h"
+#include "display/set_s8_mode.h"
+#include "machine/virtual_pc.h"
+#include "machine/vga/vga_core.h"
+#include "platform/machine.h"
+
+namespace {
+
+using svga::gs;
+
+enum class Path {
+  cirrus_dual,        // GD-5434, two 32 KB windows, 16 KB units
+  cirrus_single,      // GD-5434, one 64 KB window ("Simplest possible")
+  wd90c33_separate,   // WD90C33, read and write bank, ninth bank bit from a shadow
+  compaq_single,      // QVision 1024 one-bank routine: key, GR45, a read of GR40, GR46
+  vesa_protected,     // 4F05h through the protected-mode interface
+  vesa_real_mode,     // 4F05h through interrupt 10h
+};
+
+struct Screen {
+  int32_t width;
+  int32_t height;
+  int32_t vesa_mode;
+};
+
+constexpr Screen kScreens[] = {{640, 480, 0x101}, {1024, 768, 0x105}};
+
+// A machine with the library attached and the bank routines of `path` active, or an
+// error text.
+class Session {
+ public:
+  Session(Path path, const Screen& screen) : vesa_(IsVesa(path)) {
+    gs = svga::GraphicsState{};
+    vpc::MachineConfig config;
+    config.card = CardOf(path);
+    pc_ = vpc::VirtualPc::Create(config, error_);
+    if (!pc_) return;
+    svga::AttachMachine(pc_.get());
+    if (vesa_) {
+      openVesa(path, screen);
+    } else {
+      openChip(path);
+    }
+  }
+  ~Session() {
+    if (vesa_ && error_.empty()) svga::CloseGraphics();
+    svga::AttachMachine(nullptr);
+    gs = svga::GraphicsState{};
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  const std::string& error() const { return error_; }
+
+ private:
+  static bool IsVesa(Path path) {
+    return path == Path::vesa_protected || path == Path::vesa_real_mode;
+  }
+
+  static const char* CardOf(Path path) {
+    switch (path) {
+      case Path::cirrus_dual:
+      case Path::cirrus_single: return "cirrus-gd5434";
+      case Path::wd90c33_separate: return "wd-90c33";
+      case Path::compaq_single: return "compaq-qv1024";
+      case Path::vesa_protected:
+      case Path::vesa_real_mode: return "vesa";
+    }
+    return "";
+  }
+
+  void openChip(Path path) {
+    if (svga::DetectChipset() != 1) {
+      error_ = "chip not detected";
+      return;
+    }
+    // A 256-colour mode with the 64 KB window at A0000h, as a mode set leaves it.
+    pc_->vga().loadStandardMode(0x13);
+    gs.total_vram = static_cast<int32_t>(pc_->videoMemoryKb() * 1024);
+    const bool simplest = path == Path::cirrus_single || path == Path::compaq_single;
+    svga::SetBankingMethod(simplest ? svga::kMethodSimplestBit : 0);
+  }
+
+  void openVesa(Path path, const Screen& screen) {
+    gs.lib_flags |= svga::kLibSkipBenchmark;
+    if (svga::InitGraphics() != svga::kInitDone ||
+        svga::SetS8Mode(screen.vesa_mode, 0) != svga::kSetModeDone) {
+      error_ = "VESA mode not set";
+      return;
+    }
+    if (path == Path::vesa_real_mode) {
+      gs.writeBankPtr = gs.readBankPtr = gs.bothBankPtr = svga::intWindowA;
+    } else if (gs.writeBankPtr != svga::vesaWindowA) {
+      error_ = "the protected-mode interface was not installed";
+    }
+  }
+
+  bool vesa_;
+  std::string error_;
+  std::unique_ptr<vpc::VirtualPc> pc_;
+};
+
+void SwitchCost(benchmark::State& state, Path path) {
+  Session session(path, kScreens[0]);
+  if (!session.error().empty()) {
+    state.SkipWithError(session.error().c_str());
+    return;
+  }
+  const svga::BankRoutine routine = gs.writeBankPtr;
+  const int32_t banks[2] = {gs.banks_per_window, 2 * gs.banks_per_window};
+  int32_t next = 0;
+  for (auto _ : state) {
+    routine(banks[next]);
+    next ^= 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void SameBankCost(benchmark::State& state, Path path) {
+  Session session(path, kScreens[0]);
+  if (!session.error().empty()) {
+    state.SkipWithError(session.error().c_str());
+    return;
+  }
+  const svga::BankRoutine routine = gs.writeBankPtr;
+  const int32_t bank = gs.banks_per_window;
+  for (auto _ : state) routine(bank);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void FullScreenFill(benchmark::State& state, Path path) {
+  const Screen& screen = kScreens[state.range(0)];
+  Session session(path, screen);
+  if (!session.error().empty()) {
+    state.SkipWithError(session.error().c_str());
+    return;
+  }
+  const int32_t screen_bytes = screen.width * screen.height;
+  const int32_t window_bytes = gs.bank_size;
+  int32_t colour = 0;
+  for (auto _ : state) {
+    for (int32_t offset = 0; offset < screen_bytes; offset += window_bytes) {
+      svga::setWriteBank(offset >> gs.pow_adr_to_bank);
+      std::memset(gs.w_window, colour & 0xFF, std::min(window_bytes, screen_bytes - offset));
+    }
+    benchmark::ClobberMemory();
+    ++colour;
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(screen_bytes));
+  state.SetItemsProcessed(state.iterations());
+  state.counters["windows"] = (screen_bytes + window_bytes - 1) / window_bytes;
+}
+
+// The physical limit of the fill: plain memory in 64 KB pieces, each preceded by an
+// out-of-line call that publishes the bank number and returns the window.
+uint8_t* volatile published_window = nullptr;
+volatile int32_t published_bank = 0;
+
+__attribute__((noinline)) uint8_t* SwitchPlainBank(uint8_t* memory, int32_t bank) {
+  published_bank = bank;
+  published_window = memory + size_t(bank) * 0x10000;
+  return published_window;
+}
+
+void PlainMemoryFill(benchmark::State& state) {
+  const Screen& screen = kScreens[state.range(0)];
+  const int32_t screen_bytes = screen.width * screen.height;
+  std::vector<uint8_t> memory(size_t(screen_bytes) + 0x10000);
+  int32_t colour = 0;
+  for (auto _ : state) {
+    for (int32_t offset = 0; offset < screen_bytes; offset += 0x10000) {
+      uint8_t* window = SwitchPlainBank(memory.data(), offset >> 16);
+      std::memset(window, colour & 0xFF, std::min(0x10000, screen_bytes - offset));
+    }
+    benchmark::ClobberMemory();
+    ++colour;
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(screen_bytes));
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK_CAPTURE(SwitchCost, cirrus_dual, Path::cirrus_dual);
+BENCHMARK_CAPTURE(SwitchCost, cirrus_single, Path::cirrus_single);
+BENCHMARK_CAPTURE(SwitchCost, wd90c33_separate, Path::wd90c33_separate);
+BENCHMARK_CAPTURE(SwitchCost, compaq_single, Path::compaq_single);
+BENCHMARK_CAPTURE(SwitchCost, vesa_protected, Path::vesa_protected);
+BENCHMARK_CAPTURE(SwitchCost, vesa_real_mode, Path::vesa_real_mode);
+BENCHMARK_CAPTURE(SameBankCost, cirrus_dual, Path::cirrus_dual);
+BENCHMARK_CAPTURE(SameBankCost, cirrus_single, Path::cirrus_single);
+BENCHMARK_CAPTURE(SameBankCost, wd90c33_separate, Path::wd90c33_separate);
+BENCHMARK_CAPTURE(SameBankCost, compaq_single, Path::compaq_single);
+BENCHMARK_CAPTURE(SameBankCost, vesa_protected, Path::vesa_protected);
+BENCHMARK_CAPTURE(SameBankCost, vesa_real_mode, Path::vesa_real_mode);
+
+// Argument 0: 640 x 480, 1: 1024 x 768.
+BENCHMARK_CAPTURE(FullScreenFill, cirrus_dual, Path::cirrus_dual)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, cirrus_single, Path::cirrus_single)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, wd90c33_separate, Path::wd90c33_separate)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, compaq_single, Path::compaq_single)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, vesa_protected, Path::vesa_protected)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, vesa_real_mode, Path::vesa_real_mode)->DenseRange(0, 1);
+BENCHMARK(PlainMemoryFill)->DenseRange(0, 1);
+
+}  // namespace
