@@ -1,8 +1,8 @@
 // Filling a run of bytes with one colour: the inner step of every span, rectangle and
-// clear. The fast form stores whole 32-, 16-, 8-byte ... groups of the replicated colour
+// clear. The fast form stores groups of 32, 16, 8, 4 or 2 bytes of the replicated colour
 // and lets the first and last group overlap, so short spans cost a few stores and no call;
 // very long spans go to the C library's memset. Inlined into a routine compiled for a
-// processor with 32-byte vector stores (kWideStores), a 32-byte group is one store.
+// processor with 32-byte vector stores (SVGA_SPAN_CLONES), a 32-byte group is one store.
 // FillBytesReference is the plain byte loop the fast form is checked against.
 //
 // Both write exactly the bytes [first, first + count) and nothing else: a window's last
@@ -48,38 +48,16 @@ inline void Store16(uint8_t* at, uint64_t pattern) {
   std::memcpy(at, group, 16);
 }
 
+// Below this length a span needs no vector register.
+inline constexpr size_t kWideSpanBytes = 32;
+
 }  // namespace span_detail
 
-inline void FillBytes(uint8_t* first, size_t count, uint8_t colour) {
+// A span shorter than kWideSpanBytes: two overlapping stores of the largest size that fits.
+inline void FillNarrow(uint8_t* first, size_t count, uint8_t colour) {
   using namespace span_detail;
-  if (count >= kLibraryFillBytes) {
-    std::memset(first, colour, count);
-    return;
-  }
   const uint64_t pattern = 0x0101010101010101ull * colour;
-  if (count >= 32) {
-    // Up to 64 bytes: one group from the front, one from the back, overlapping.
-    const Group32 group = Group32{} + colour;
-    uint8_t* const end = first + count;
-    if (count <= 64) {
-      Store32(first, group);
-      Store32(end - 32, group);
-    } else {
-      // Aligned stores from the first 32-byte boundary on: a store that straddles two
-      // cache lines costs two.
-      Store32(first, group);
-      uint8_t* at = first + (32 - (reinterpret_cast<uintptr_t>(first) & 31));
-      uint8_t* const last_block = end - 128;
-      for (; at < last_block; at += 128) {
-        Store32(at, group);
-        Store32(at + 32, group);
-        Store32(at + 64, group);
-        Store32(at + 96, group);
-      }
-      for (; at < end - 32; at += 32) Store32(at, group);
-      Store32(end - 32, group);
-    }
-  } else if (count >= 16) {
+  if (count >= 16) {
     Store16(first, pattern);
     Store16(first + count - 16, pattern);
   } else if (count >= 8) {
@@ -94,6 +72,39 @@ inline void FillBytes(uint8_t* first, size_t count, uint8_t colour) {
   } else if (count == 1) {
     *first = colour;
   }
+}
+
+inline void FillBytes(uint8_t* first, size_t count, uint8_t colour) {
+  using namespace span_detail;
+  if (count >= kLibraryFillBytes) {
+    std::memset(first, colour, count);
+    return;
+  }
+  if (count < kWideSpanBytes) {
+    FillNarrow(first, count, colour);
+    return;
+  }
+  const Group32 group = Group32{} + colour;
+  uint8_t* const end = first + count;
+  if (count <= 64) {
+    // One group from the front, one from the back, overlapping.
+    Store32(first, group);
+    Store32(end - 32, group);
+    return;
+  }
+  // Aligned stores from the first 32-byte boundary on: a store that straddles two cache
+  // lines costs two.
+  Store32(first, group);
+  uint8_t* at = first + (32 - (reinterpret_cast<uintptr_t>(first) & 31));
+  uint8_t* const last_block = end - 128;
+  for (; at < last_block; at += 128) {
+    Store32(at, group);
+    Store32(at + 32, group);
+    Store32(at + 64, group);
+    Store32(at + 96, group);
+  }
+  for (; at < end - 32; at += 32) Store32(at, group);
+  Store32(end - 32, group);
 }
 
 }  // namespace svga

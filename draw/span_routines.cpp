@@ -93,6 +93,11 @@ void VerticalRun(int32_t x, int32_t y1, int32_t y2, int32_t colour) {
   FillBytes(WriteByte(offset), static_cast<size_t>(count), colour);
 }
 
+SVGA_SPAN_CLONES [[gnu::noinline]] void FillRows(uint8_t* row, int32_t width, int32_t pitch,
+                                                 int32_t height, uint8_t colour) {
+  for (int32_t i = 0; i < height; ++i, row += pitch) FillBytes(row, static_cast<size_t>(width), colour);
+}
+
 // A rectangle whose start needs a bank, whose rows run into the next window, or whose rows
 // follow each other without a gap (one run).
 [[gnu::noinline]] void RectangleAcrossWindows(int32_t offset, int32_t width, int32_t height,
@@ -154,7 +159,6 @@ void vLineXor(int32_t x, int32_t y1, int32_t y2, int32_t colour) {
   VerticalRun<XorOp>(x, y1, y2, colour);
 }
 
-SVGA_SPAN_CLONES
 void fillRect(const Rect16* rect, int32_t colour) {
   // The clip of ClipRectToView, done here: for small rectangles the call would cost as
   // much as the fill.
@@ -171,10 +175,15 @@ void fillRect(const Rect16* rect, int32_t colour) {
   const uint8_t value = static_cast<uint8_t>(colour);
   if (WriteWindowHolds(offset)) {
     const int32_t at = offset - gs.w_win_start;
-    // The usual case: the whole rectangle lies inside the window, rows apart.
+    // The usual case: the whole rectangle lies inside the window, rows apart. Narrow
+    // rows are a few stores each, filled here; wide ones go to the vector-store loop.
     if (width != gs.bpr && int64_t{at} + int64_t{height - 1} * gs.bpr + width <= gs.bank_size) {
       uint8_t* row = gs.w_window + at;
-      for (int32_t i = 0; i < height; ++i, row += gs.bpr) FillBytes(row, static_cast<size_t>(width), value);
+      if (static_cast<size_t>(width) >= span_detail::kWideSpanBytes) {
+        FillRows(row, width, gs.bpr, height, value);
+        return;
+      }
+      for (int32_t i = 0; i < height; ++i, row += gs.bpr) FillNarrow(row, static_cast<size_t>(width), value);
       return;
     }
   }
