@@ -19,7 +19,7 @@
 #include "machine/cards/catalogue.h"
 #include "machine/virtual_pc.h"
 #include "platform/machine.h"
-#include "test/demonstration.h"
+#include "test/test_program.h"
 #ifdef SVGA_HAVE_SDL2
 #include "frontends/window_frontend.h"
 #endif
@@ -179,12 +179,13 @@ int RunSvgatest(std::span<const std::string_view> arguments, std::ostream& out, 
   pc->setHost(&host);
   svga::AttachMachine(pc.get());
 
-  const int program_result = svgatest::RunDemonstration();
+  // The program's result is the last key it read; it says nothing about success.
+  svgatest::RunTestProgram();
 
   std::fflush(stdout);
   svga::AttachMachine(nullptr);
   pc->setHost(nullptr);
-  if (host.snapshotFailed() || program_result != 0) return kExitFailure;
+  if (host.snapshotFailed()) return kExitFailure;
   return kExitSuccess;
 }
 

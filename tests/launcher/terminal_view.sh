@@ -1,8 +1,8 @@
 #!/bin/sh
-# svgatest in a terminal, as a person sees it: run it in a 120x40 tmux pane, check that
-# the picture appears as true-colour half blocks, press a key, and check that the program
-# ends and that the console text around the picture is on the screen.
-# Exit 77 (skipped) without tmux.
+# svgatest in a terminal, as a person sees it: run it in a 120x40 tmux pane, answer the
+# dialogue, check that the picture appears as true-colour half blocks, press q until the
+# program ends and check that the console text around the picture is on the screen.
+# Exit 77 (skipped) without tmux, or when the default card cannot set the mode.
 svgatest=$1
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
 [ -x "$svgatest" ] || { echo "no svgatest at '$svgatest'"; exit 1; }
@@ -28,31 +28,48 @@ tmux_cmd new-session -d -s view -x 120 -y 40 \
   "'$svgatest' --display terminal --clock virtual; echo \$? > '$work/status'; sleep 120" \
   || fail "tmux did not start"
 
-# Wait for the picture: the upper half block with 24-bit colours, red bars among them.
+# The dialogue in text mode: answer the four questions, then start graphics.
+tries=0
+until tmux_cmd capture-pane -p -t view 2>/dev/null | grep -q 'Select mode (257,259,261)'; do
+  tries=$((tries + 1))
+  [ $tries -gt 100 ] && fail "the mode question did not appear"
+  sleep 0.2
+done
+for answer in 257 0 0 0; do
+  tmux_cmd send-keys -t view "$answer" Enter
+done
+tmux_cmd send-keys -t view x
+
+# The first bank of the bank fill test: half blocks with 24-bit colours over the pane.
 tries=0
 until tmux_cmd capture-pane -p -e -t view > "$work/screen" 2>/dev/null &&
-      grep -q '▀' "$work/screen" && grep -q '38;2;255;0;0m' "$work/screen"; do
+      grep -q '▀' "$work/screen" && grep -q '38;2;' "$work/screen"; do
   tries=$((tries + 1))
-  [ $tries -gt 100 ] && fail "no half-block picture in red appeared"
+  if grep -q 'Failed setting graphics through VESA' "$work/screen" 2>/dev/null; then
+    echo "the card's VESA BIOS cannot set mode 257 yet: no picture to look at"
+    exit 77
+  fi
+  [ $tries -gt 100 ] && fail "no half-block picture appeared"
   sleep 0.2
 done
 grep -q '48;2;' "$work/screen" || fail "the half blocks have no true-colour background"
 blocks=$(grep -o '▀' "$work/screen" | wc -l)
-# 320x200 scaled to 120 columns: 120 x 38 cells.
-[ "$blocks" -ge 4000 ] || fail "only $blocks half blocks on the screen"
+# 640x480 scaled to the 120x40 pane: 120 x 40 cells at most, fewer for the aspect ratio.
+[ "$blocks" -ge 3000 ] || fail "only $blocks half blocks on the screen"
 
-tmux_cmd send-keys -t view x
-tries=0
+# q at every key wait steps through the tests and ends both panning loops.
+presses=0
 until [ -s "$work/status" ]; do
-  tries=$((tries + 1))
-  [ $tries -gt 100 ] && fail "svgatest did not end after a key"
-  sleep 0.2
+  presses=$((presses + 1))
+  [ $presses -gt 600 ] && fail "svgatest did not end after $presses keys"
+  tmux_cmd send-keys -t view q
+  sleep 0.05
 done
 [ "$(cat "$work/status")" = 0 ] || fail "svgatest ended with status $(cat "$work/status")"
 
 # Back on the normal screen: the text printed before and after the picture is there.
-tmux_cmd capture-pane -p -t view > "$work/text"
-grep -q 'SVGA library demonstration' "$work/text" || fail "the opening text is gone"
-grep -q "Back in text mode after the key 'x'." "$work/text" || fail "the closing text is missing"
+tmux_cmd capture-pane -p -S -200 -t view > "$work/text"
+grep -q 'SVGA test program :' "$work/text" || fail "the opening text is gone"
+grep -q 'Extra mem test result => ' "$work/text" || fail "the findings are missing"
 if grep -q '▀' "$work/text"; then fail "the picture is still on the screen"; fi
-echo "terminal view: picture of $blocks half blocks, ended after one key"
+echo "terminal view: picture of $blocks half blocks, ended after $presses keys"

@@ -1,0 +1,19 @@
+// The SVGA test program: identifies the display hardware, asks for a VESA 256-colour mode
+// and three low-level methods, runs the visual tests of bank switching, the windows,
+// pixels, lines, rectangles, the logical width and panning, measures the video memory by
+// bank aliasing, returns to the video mode it found and prints what it learned.
+#pragma once
+
+#include <cstdint>
+
+namespace svgatest {
+
+// The mode the program sets when the answer is below 256 (or no number): 640x480.
+inline constexpr int32_t kDefaultMode = 257;
+inline constexpr int32_t kFirstVesaMode = 256;
+
+// The program's main routine. Runs on the machine the platform layer is attached to and
+// returns the code of the last key pressed (the key that ended it).
+int RunTestProgram();
+
+}  // namespace svgatest
