@@ -13,6 +13,7 @@
 #include "core/graphics_state.h"
 #include "chips/register_access.h"
 #include "platform/addresses.h"
+#include "platform/ports.h"
 
 namespace chips_test {
 namespace {
@@ -179,6 +180,19 @@ TEST_F(BankMethodTest, CrtcPortIsTakenAfreshFromMiscOutput) {
   ASSERT_EQ(svga::SetBankingMethod(0), 0);
   EXPECT_EQ(chip_identity.CrtcPort, 0x3D4);
   EXPECT_EQ(svga::readIndexed(0x3D4, 0x29), 0x85) << "the PR10 key went to the colour CRTC";
+}
+
+TEST_F(BankMethodTest, ChipsTechSetupFindsTheXrRegistersWhereTheyAre) {
+  start("ct-65530");
+  // Move the XR registers to 3B6h/3B7h and switch them off, in setup mode.
+  svga::OutByte(0x3C3, 0x18);
+  svga::OutByte(0x103, 0x40);
+  svga::OutByte(0x3C3, 0x08);
+  ASSERT_EQ(svga::SetBankingMethod(0), 0);
+  EXPECT_EQ(chip_identity.ExtPort, 0x3B6);
+  chip_driver.chipReadBank(0x25);
+  EXPECT_EQ(svga::readIndexed(0x3B6, 0x11), 0x25) << "XR11 through the monochrome pair";
+  EXPECT_EQ(svga::InByte(0x3C3) & 0x10, 0) << "setup mode left again";
 }
 
 // --- Without a set-up, and with a set-up that installs nothing ----------------------
