@@ -34,7 +34,13 @@ void DeriveGeometry() {
   gs.screen_r_window = gs.r_window;
 }
 
+// Bank 0 is what the hardware now shows. The bank numbers go to 0 with the window fields:
+// numbers left from before (in the VESA BIOS's units, at the last bank a drawing reached)
+// would break w_win_start = w_bank << pow_adr_to_bank, and the next step to a neighbouring
+// bank would land far from the window the fields describe.
 void ResetWindows() {
+  gs.w_bank = 0;
+  gs.r_bank = 0;
   gs.r_win_start = 0;
   gs.w_win_start = 0;
   gs.w_win_end = gs.bank_size;

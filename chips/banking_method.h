@@ -18,7 +18,7 @@ inline constexpr int32_t kMethodSimplestBit = 0x02;    // "Simplest possible"
 // sets the screen cache page to the window, and merges ChipFlags into the flag words:
 // the window bits into card_flags (replacing what the VESA layout said when the chip's
 // routines were installed), 04h into mode_flags, bytes 2 and 3 into chip_capabilities and
-// chip_method_requests. w_bank and r_bank are not changed.
+// chip_method_requests. w_bank and r_bank become 0, the bank the windows now show.
 // 1 when there is no chipSetup (nothing changes), else 0.
 int32_t SetBankingMethod(int32_t method);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bank_fixture.h"
+#include "banking/bank_tracking.h"
 #include "chips/banking_method.h"
 #include "chips/chip_driver.h"
 #include "chips/chip_identity.h"
@@ -85,8 +86,8 @@ TEST_P(BankMethodTest, InstallsTheChipsArrangement) {
   EXPECT_EQ(gs.cache_page_size, c.bank_size);
   EXPECT_EQ(gs.cache_page_mask, c.bank_size - 1);
   EXPECT_EQ(1 << gs.cache_page_shift, c.bank_size);
-  EXPECT_EQ(gs.w_bank, 3) << "the bank numbers are the tracking's, not the set-up's";
-  EXPECT_EQ(gs.r_bank, 4);
+  EXPECT_EQ(gs.w_bank, 0) << "the numbers left from the VESA banking no longer hold";
+  EXPECT_EQ(gs.r_bank, 0);
 
   EXPECT_EQ(gs.writeBankPtr, chip_driver.chipWriteBank);
   EXPECT_EQ(gs.readBankPtr, chip_driver.chipReadBank);
@@ -171,6 +172,18 @@ TEST_F(BankMethodTest, ASecondCallReplacesTheFirstArrangement) {
   EXPECT_EQ(gs.card_flags & (svga::kCardDualBanks | svga::kCardSeparateReadWrite), 0u);
   EXPECT_EQ(gs.bank_size, 0x10000);
   EXPECT_EQ(svga::PcLinearAddress(gs.r_window), 0xA0000u);
+}
+
+// A drawing before the set-up (the test program clears the screen first) leaves the bank
+// numbers at its last bank; stepping on from the new bank 0 must reach bank 1.
+TEST_F(BankMethodTest, SteppingOnStartsFromBankZero) {
+  start("cirrus-gd5434");
+  gs.w_bank = gs.r_bank = 18;
+  ASSERT_EQ(svga::SetBankingMethod(2), 0);
+  svga::nextWriteBank();
+  gs.w_window[0] = 0xA5;
+  EXPECT_EQ(videoByte(0x4000), 0xA5);
+  EXPECT_EQ(gs.w_win_start, 0x4000);
 }
 
 TEST_F(BankMethodTest, CrtcPortIsTakenAfreshFromMiscOutput) {
