@@ -101,6 +101,11 @@ ConsoleRun RunSvgatest(const std::vector<std::string>& arguments) {
 }
 
 ConsoleRun RunProgram(const std::string& card, uint32_t vram_kb, KeyWaitObserver& observer) {
+  return RunOnMachine(card, vram_kb, observer, svgatest::RunTestProgram);
+}
+
+ConsoleRun RunOnMachine(const std::string& card, uint32_t vram_kb, KeyWaitObserver& observer,
+                        const std::function<int()>& body) {
   ResetLibrary();
   ConsoleRun run;
   vpc::MachineConfig config;
@@ -114,7 +119,7 @@ ConsoleRun RunProgram(const std::string& card, uint32_t vram_kb, KeyWaitObserver
   svga::AttachMachine(pc.get());
   {
     CapturedStdout capture;
-    run.exit_status = svgatest::RunTestProgram();
+    run.exit_status = body();
     run.out = capture.finish();
   }
   observer.afterRun(*pc);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ class KeyWaitObserver {
 // A run that keeps waiting beyond this many keys is taken to hang; it is stopped with a
 // message on standard error.
 inline constexpr int kMaxKeyWaits = 200000;
+
+// `body` on a virtual PC of the card, attached to the library, with the observer as its
+// host; exit_status is what the body returns.
+ConsoleRun RunOnMachine(const std::string& card, uint32_t vram_kb, KeyWaitObserver& observer,
+                        const std::function<int()>& body);
 
 // RunTestProgram on a virtual PC with the card (empty: the default card) and video memory
 // (0: the card's own), in virtual time. exit_status is the program's result.
