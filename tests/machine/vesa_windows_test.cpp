@@ -101,5 +101,20 @@ TEST(VesaWindows, WindowsTheBiosDoesNotHaveAreRefused) {
   EXPECT_EQ(machine.call(0x4F05, 0x0100).dx, 0);
 }
 
+TEST(VesaWindows, ABiosAnswerOfZeroIsReportedWhileTheChipKeepsItsUnit) {
+  for (const bool zero_size : {false, true}) {
+    VesaMachine machine("vesa-1window-4k");
+    VesaWindowLayout& windows = dynamic_cast<GenericVesaCard&>(machine.pc->card()).editPersonality().windows;
+    (zero_size ? windows.size_kb : windows.granularity_kb) = 0;
+    ASSERT_EQ(machine.call(0x4F01, 0, 0x101).ax, kVbeOk);
+    EXPECT_EQ(machine.bufferWord(4), zero_size ? 4 : 0);
+    EXPECT_EQ(machine.bufferWord(6), zero_size ? 0 : 64);
+    ASSERT_EQ(machine.setMode(0x101), kVbeOk);
+    ASSERT_EQ(machine.setBank(0, 1), kVbeOk);
+    machine.writeWindow(0xA0000, 0x19);
+    EXPECT_EQ(machine.videoByte(zero_size ? 0x1000 : 0x10000), 0x19);
+  }
+}
+
 }  // namespace
 }  // namespace vpc
