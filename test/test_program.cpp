@@ -53,7 +53,8 @@ Answers AskForModeAndMethods() {
   return answers;
 }
 
-// Steps through every visual test in the mode that is set; the memory test's result.
+}  // namespace
+
 int32_t RunGraphicsTests() {
   BankFillTest();
   DrawLineFan();
@@ -71,8 +72,6 @@ int32_t RunGraphicsTests() {
   VerticalPanningTest();
   return ExtraMemTest();
 }
-
-}  // namespace
 
 int RunTestProgram() {
   svga::DetectChipset();

@@ -12,6 +12,10 @@ namespace svgatest {
 inline constexpr int32_t kDefaultMode = 257;
 inline constexpr int32_t kFirstVesaMode = 256;
 
+// The visual tests and the memory test, in order, in the mode that is set with the banking
+// and the methods chosen; each test ends at a key wait. The memory test's result.
+int32_t RunGraphicsTests();
+
 // The program's main routine. Runs on the machine the platform layer is attached to and
 // returns the code of the last key pressed (the key that ended it).
 int RunTestProgram();
