@@ -18,10 +18,10 @@ namespace svga {
 
 // Results shared by the image-target operations.
 inline constexpr int32_t kTargetDone = 0;
-inline constexpr int32_t kTargetDepthDiffers = 1;    // drawToImage, SwitchImageTarget, UseImageAsScreen
-inline constexpr int32_t kTargetNotRedirected = 1;   // drawToScreen
-inline constexpr int32_t kTargetNoScreen = 2;        // graph_on below 1, or no screen to go back to
-inline constexpr int32_t kTargetNoImage = 3;         // null, or too large to address
+inline constexpr int32_t kTargetDepthDiffers = 1;   // not the depth the target needs
+inline constexpr int32_t kTargetNotRedirected = 1;  // drawToScreen
+inline constexpr int32_t kTargetNoScreen = 2;       // graph_on below 1, or no screen to go back to
+inline constexpr int32_t kTargetNoImage = 3;        // null, or too large to address
 inline constexpr int32_t kTargetAlreadyRedirected = 4;
 inline constexpr int32_t kTargetSwitchNotRedirected = 4;  // SwitchImageTarget
 

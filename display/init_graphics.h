@@ -16,7 +16,8 @@ inline constexpr int32_t kInitNoModeList = 4;
 
 // GetModeInfo results.
 inline constexpr int32_t kModeInfoUsable = 0;
-inline constexpr int32_t kModeInfoNoAnswer = 1;   // no VESA BIOS, no transfer buffer, or 4F01h failed
+// No VESA BIOS, no transfer buffer, or 4F01h failed.
+inline constexpr int32_t kModeInfoNoAnswer = 1;
 inline constexpr int32_t kModeInfoNotUsable = 2;  // outputs set to 0
 
 inline constexpr int32_t kTransferBufferBytes = 4096;

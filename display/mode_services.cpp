@@ -1,8 +1,8 @@
 #include "display/mode_services.h"
 
 #include "banking/bank_tracking.h"
-#include "core/graphics_state.h"
 #include "core/flags.h"
+#include "core/graphics_state.h"
 #include "display/vesa_bios.h"
 #include "platform/ports.h"
 

@@ -84,7 +84,9 @@ int32_t enableCache(int32_t bytes) {
   gs.cache_pages = pages;
   gs.cache_per_page = bytes / (pages * kEntryBytes);
   gs.cache_start[0] = block;
-  for (int32_t i = 1; i <= pages; ++i) gs.cache_start[i] = gs.cache_start[i - 1] + gs.cache_per_page;
+  for (int32_t i = 1; i <= pages; ++i) {
+    gs.cache_start[i] = gs.cache_start[i - 1] + gs.cache_per_page;
+  }
   for (int32_t i = 0; i < pages; ++i) gs.cache_ptr[i] = gs.cache_start[i];
 
   gs.lib_flags |= kLibCacheOn | kLibCacheAllocated;

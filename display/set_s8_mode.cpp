@@ -49,7 +49,8 @@ void LockModeCode() {
   if (tracking != 0 || vesa != 0 || services != 0 || targets != 0) {
     LogWrite("\nPage locking of setsvga code area through DPMI failure\n");
   }
-  const int drawing = LockCode(CodeAddress(&svga256::putPixel), CodeAddress(&svga256::lineYLeftCached));
+  const int drawing =
+      LockCode(CodeAddress(&svga256::putPixel), CodeAddress(&svga256::lineYLeftCached));
   const int stream = LockCode(CodeAddress(&beginPixelRow), CodeAddress(&putNextPixel));
   if (drawing != 0 || stream != 0) {
     LogWrite("\nPage locking of s8bitap code area through DPMI failure\n");
@@ -126,8 +127,8 @@ void SettlePanning() {
 void ForgetPreviousModeFlags() {
   gs.card_flags &= ~(kCardBiosText | kCardDualBanks | kCardSeparateReadWrite |
                      kCardReversedWindows | kCardLogicalWidth);
-  gs.mode_flags &= ~(kModePanning | kModeFastBanking | kModeLinearFramebuffer |
-                     kModeWindowInfoInconsistent);
+  gs.mode_flags &=
+      ~(kModePanning | kModeFastBanking | kModeLinearFramebuffer | kModeWindowInfoInconsistent);
   gs.lib_flags &= ~kLibLinearFramebuffer;
 }
 
@@ -234,8 +235,9 @@ void MapBankZero() {
 }
 
 void LogEstablishedMode() {
-  LogWrite("\nFollowing mode parameters established : \n"
-           "============================================\n");
+  LogWrite(
+      "\nFollowing mode parameters established : \n"
+      "============================================\n");
   LogFormatted("\nphysx = %d   physy = %d   logx = %d   logy = %d   bpr = %d  \n", gs.physx,
                gs.physy, gs.logx, gs.logy, gs.bpr);
   LogFormatted("\nviewx1 = %d  viewy1 = %d  viewx2 = %d   viewy2 = %d\n", gs.viewx1, gs.viewy1,

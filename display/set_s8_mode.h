@@ -25,7 +25,8 @@ inline constexpr int32_t kSetModeNoVesa = 2;
 inline constexpr int32_t kSetModeNotUsable = 3;
 inline constexpr int32_t kSetModeNot8Bit = 4;
 inline constexpr int32_t kSetModeFailed = 5;
-inline constexpr int32_t kSetModeNoWindows = 6;  // no windowed access, or windows that cannot be used
+// No windowed access (and no linear framebuffer), or windows that cannot be used.
+inline constexpr int32_t kSetModeNoWindows = 6;
 
 // Establishes `mode`. `width` asks for a logical scanline length in pixels; 0 or a value
 // not above the mode's width keeps the BIOS's. Mode 240 has no image this way and gives

@@ -166,8 +166,8 @@ constexpr WindowRoutines kRealModeRoutines = {intWindowA, intWindowB, intWindowA
 void InstallWindowRoutines(const WindowRoutines& routines) {
   // A second window the BIOS described inconsistently is not used: reads go through window
   // A, so window A's routine must move them.
-  const bool dual = (gs.card_flags & kCardDualBanks) != 0 &&
-                    (gs.mode_flags & kModeWindowInfoInconsistent) == 0;
+  const bool dual =
+      (gs.card_flags & kCardDualBanks) != 0 && (gs.mode_flags & kModeWindowInfoInconsistent) == 0;
   if ((gs.card_flags & kCardReversedWindows) != 0) {
     gs.writeBankPtr = routines.window_b;
     gs.readBankPtr = routines.window_a;
@@ -236,15 +236,15 @@ void UnlockProtectedModeCopy() {
 int32_t SetUpWindows(const vb::ModeInfo& info) {
   SetUpGeometry(info);
   if ((info.attributes & vb::kModeBiosText) != 0) gs.card_flags |= kCardBiosText;
-  if ((info.attributes & vb::kModeNoWindows) != 0 && (gs.lib_flags & kLibUseLinearFramebuffer) == 0) {
+  if ((info.attributes & vb::kModeNoWindows) != 0 &&
+      (gs.lib_flags & kLibUseLinearFramebuffer) == 0) {
     LogWrite("\nBanking mode requested, Not supported\n");
     return kSetModeNoWindows;
   }
   if ((info.attributes & vb::kModeLinearFramebuffer) != 0) gs.mode_flags |= kModeLinearFramebuffer;
 
   const bool linear = (info.attributes & vb::kModeLinearFramebuffer) != 0 &&
-                      (gs.lib_flags & kLibUseLinearFramebuffer) != 0 &&
-                      UseLinearFramebuffer(info);
+                      (gs.lib_flags & kLibUseLinearFramebuffer) != 0 && UseLinearFramebuffer(info);
   if (linear) return kSetModeDone;
 
   uint16_t write_segment = 0, read_segment = 0;

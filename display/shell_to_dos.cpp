@@ -50,8 +50,8 @@ bool SavePicture(ScreenPicture& picture) {
   uint8_t* pixels = image_header::Pixels(picture.image);
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      pixels[size_t(y) * size_t(width) + size_t(x)] = static_cast<uint8_t>(
-          gs.routines.getPixel(picture.area.x1 + x, picture.area.y1 + y));
+      pixels[size_t(y) * size_t(width) + size_t(x)] =
+          static_cast<uint8_t>(gs.routines.getPixel(picture.area.x1 + x, picture.area.y1 + y));
     }
   }
   return true;
@@ -81,9 +81,7 @@ void RunInterpreter() {
 
 }  // namespace
 
-void SetShellCommand(const char* program) {
-  ChosenCommand() = program != nullptr ? program : "";
-}
+void SetShellCommand(const char* program) { ChosenCommand() = program != nullptr ? program : ""; }
 
 const char* ShellCommand() {
   if (!ChosenCommand().empty()) return ChosenCommand().c_str();

@@ -13,11 +13,11 @@ namespace svga {
 
 // ShellToDos results.
 inline constexpr int32_t kShellDone = 0;
-inline constexpr int32_t kShellNoPicture = 1;     // no memory to keep the screen picture
-inline constexpr int32_t kShellModeFailed = 2;    // re-establishing the mode failed
-inline constexpr int32_t kShellNoMode = 3;        // cur_mode is -1
-inline constexpr int32_t kShellCursorUnnamed = 4; // the mouse cursor's image cannot be found by name
-inline constexpr int32_t kShellNoPalette = 5;     // there is no current palette
+inline constexpr int32_t kShellNoPicture = 1;      // no memory to keep the screen picture
+inline constexpr int32_t kShellModeFailed = 2;     // re-establishing the mode failed
+inline constexpr int32_t kShellNoMode = 3;         // cur_mode is -1
+inline constexpr int32_t kShellCursorUnnamed = 4;  // the cursor's image has no name
+inline constexpr int32_t kShellNoPalette = 5;      // there is no current palette
 
 // The program ShellToDos runs; null or "" goes back to the user's shell.
 void SetShellCommand(const char* program);

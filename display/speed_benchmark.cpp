@@ -156,7 +156,8 @@ int32_t MeasureVideoWriteSpeed() {
   std::free(saved);
 
   const int64_t speed = int64_t{SpeedScore(kVideoScale, elapsed)} * 32768 / 1000;
-  gs.speed_video = static_cast<int32_t>(std::min<int64_t>(speed, std::numeric_limits<int32_t>::max()));
+  gs.speed_video =
+      static_cast<int32_t>(std::min<int64_t>(speed, std::numeric_limits<int32_t>::max()));
   return kVideoSpeedDone;
 }
 

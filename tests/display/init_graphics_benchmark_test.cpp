@@ -33,7 +33,8 @@ TEST_F(BenchmarkTest, InitGraphicsTakesTheFiguresUnlessTold) {
   }
   // The index is the mean of the weighted figures of the four tests counted.
   const int64_t sum = int64_t{gs.speed_alu} * 100 / 68900 + int64_t{gs.speed_muldiv} * 100 / 2650 +
-                      int64_t{gs.speed_copy128k} * 100 / 28400 + int64_t{gs.speed_copy1m} * 100 / 16000;
+                      int64_t{gs.speed_copy128k} * 100 / 28400 +
+                      int64_t{gs.speed_copy1m} * 100 / 16000;
   EXPECT_EQ(gs.speed_index, sum / 4);
   // The PIT is left at the standard rate.
   EXPECT_EQ(gs.timer_divisor, 0);

@@ -1,5 +1,7 @@
 // InitGraphics on the virtual PC: what it learns from the VGA and VESA BIOS, the mode list
 // it keeps, its log, and its failures.
+#include "display/init_graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,7 +10,6 @@
 
 #include "core/flags.h"
 #include "core/graphics_state.h"
-#include "display/init_graphics.h"
 #include "display/mode_tables.h"
 #include "display/set_mode_fixture.h"
 #include "machine/dpmi/dpmi_host.h"
@@ -121,25 +122,29 @@ TEST_F(InitGraphicsTest, ModeTablesSortByHeightThenWidth) {
                   FakeMode{.number = 0x111, .width = 640, .height = 480, .bits = 16}};
   bios().mode_list = {0x101, 0x103, 0x100, 0x111};
   ASSERT_EQ(svga::InitGraphics(), svga::kInitDone);
-  EXPECT_EQ(Table(svga::kCategory256Colours),
-            (std::vector<svga::ModeTableEntry>{{640, 400, 0x100}, {640, 480, 0x101}, {800, 600, 0x103}}));
+  EXPECT_EQ(
+      Table(svga::kCategory256Colours),
+      (std::vector<svga::ModeTableEntry>{{640, 400, 0x100}, {640, 480, 0x101}, {800, 600, 0x103}}));
   EXPECT_EQ(Table(svga::kCategory64kColours),
             (std::vector<svga::ModeTableEntry>{{640, 480, 0x111}}));
-  EXPECT_EQ(Table(svga::kCategoryTweaked),
-            (std::vector<svga::ModeTableEntry>{
-                {320, 200, 0}, {360, 200, 2}, {320, 240, 1}, {360, 240, 3}, {376, 282, 4},
-                {376, 308, 10}, {360, 360, 9}, {256, 400, 12}, {320, 400, 5}, {360, 400, 7},
-                {640, 400, 14}, {256, 480, 13}, {320, 480, 6}, {360, 480, 8}, {376, 564, 11}}));
+  // The 640x400 entry (mode number 14) goes where its height and width put it.
+  const std::vector<svga::ModeTableEntry> tweaked = {
+      {320, 200, 0},  {360, 200, 2}, {320, 240, 1},  {360, 240, 3},  {376, 282, 4},
+      {376, 308, 10}, {360, 360, 9}, {256, 400, 12}, {320, 400, 5},  {360, 400, 7},
+      {640, 400, 14}, {256, 480, 13}, {320, 480, 6}, {360, 480, 8},  {376, 564, 11}};
+  EXPECT_EQ(Table(svga::kCategoryTweaked), tweaked);
 }
 
 TEST_F(InitGraphicsTest, UnusableModesLeaveTheList) {
   bios().modes = {FakeMode{.number = 0x101},
-                  FakeMode{.number = 0x102, .attributes = 0x0019, .bits = 4},   // 4 bits
-                  FakeMode{.number = 0x103, .attributes = 0x0009},              // text
-                  FakeMode{.number = 0x105, .attributes = 0x001A}};             // not supported
-  bios().mode_list = {0x102, 0x103, 0x101, 0x105, 0x107};  // 0x107: 4F01h fails
+                  FakeMode{.number = 0x102, .attributes = 0x0019, .bits = 4},  // 4 bits
+                  FakeMode{.number = 0x103, .attributes = 0x0009},             // text
+                  FakeMode{.number = 0x105, .attributes = 0x001A}};            // not supported
+  // 4F01h fails for 107h.
+  bios().mode_list = {0x102, 0x103, 0x101, 0x105, 0x107};
   ASSERT_EQ(svga::InitGraphics(), svga::kInitDone);
-  EXPECT_EQ(Table(svga::kCategory256Colours), (std::vector<svga::ModeTableEntry>{{640, 480, 0x101}}));
+  EXPECT_EQ(Table(svga::kCategory256Colours),
+            (std::vector<svga::ModeTableEntry>{{640, 480, 0x101}}));
 }
 
 // A list that never ends is taken to its 255th entry; the pointer's offset wraps within

@@ -29,7 +29,8 @@ class TestImage {
   }
   svga::ImageRecord* record() { return reinterpret_cast<svga::ImageRecord*>(bytes_.data()); }
   uint8_t pixel(int32_t x, int32_t y) const {
-    return bytes_[svga::image_header::kHeaderBytes + size_t(y) * size_t(svga::image_header::Width(record())) + size_t(x)];
+    return bytes_[svga::image_header::kHeaderBytes +
+                  size_t(y) * size_t(svga::image_header::Width(record())) + size_t(x)];
   }
   const svga::ImageRecord* record() const {
     return reinterpret_cast<const svga::ImageRecord*>(bytes_.data());

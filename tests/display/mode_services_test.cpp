@@ -1,5 +1,7 @@
 // The mode services of the routine table and the standard-VGA CRTC routines, on the
 // virtual PC with the scriptable VESA BIOS.
+#include "display/mode_services.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,7 +9,6 @@
 #include "banking/bank_tracking.h"
 #include "core/graphics_state.h"
 #include "display/init_graphics.h"
-#include "display/mode_services.h"
 #include "display/set_mode_fixture.h"
 #include "display/set_s8_mode.h"
 #include "machine/cards/card.h"
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, CrtcRoutineTest,
                          testing::Values(CrtcCase{"K8of1024", svga::crtcOffsetK8, 1024, 0x13, 0x80},
                                          CrtcCase{"K4of1024", svga::crtcOffsetK4, 1024, 0x13, 0x00},
                                          CrtcCase{"K4of640", svga::crtcOffsetK4, 640, 0x13, 0xA0},
-                                         CrtcCase{"K8of2040", svga::crtcOffsetK8, 2040, 0x13, 0xFF}),
+                                         CrtcCase{"K8of2040", svga::crtcOffsetK8, 2040, 0x13,
+                                                  0xFF}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct StartAddressCase {
@@ -152,7 +154,8 @@ struct StartAddressCase {
   uint8_t high, low, panning;
 };
 
-class CrtcStartTest : public ModeServicesTest, public testing::WithParamInterface<StartAddressCase> {};
+class CrtcStartTest : public ModeServicesTest,
+                      public testing::WithParamInterface<StartAddressCase> {};
 
 TEST_P(CrtcStartTest, WritesStartAddressAndPanning) {
   const StartAddressCase& c = GetParam();
@@ -162,11 +165,12 @@ TEST_P(CrtcStartTest, WritesStartAddressAndPanning) {
   EXPECT_EQ(Panning(), c.panning);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, CrtcStartTest,
-                         testing::Values(StartAddressCase{svga::crtcStart19, 8191, 0x03, 0xFF, 7},
-                                         StartAddressCase{svga::crtcStart18, 8191, 0x07, 0xFF, 3},
-                                         StartAddressCase{svga::crtcStart19, 0x7FFF8, 0xFF, 0xFF, 0},
-                                         StartAddressCase{svga::crtcStart18, 0x12345, 0x48, 0xD1, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, CrtcStartTest,
+    testing::Values(StartAddressCase{svga::crtcStart19, 8191, 0x03, 0xFF, 7},
+                    StartAddressCase{svga::crtcStart18, 8191, 0x07, 0xFF, 3},
+                    StartAddressCase{svga::crtcStart19, 0x7FFF8, 0xFF, 0xFF, 0},
+                    StartAddressCase{svga::crtcStart18, 0x12345, 0x48, 0xD1, 1}));
 
 }  // namespace
 }  // namespace svga_test

@@ -1,8 +1,9 @@
 // The PIT routines: the divisor programmed into channel 0 and the count read back.
+#include "display/pit_timer.h"
+
 #include <gtest/gtest.h>
 
 #include "core/graphics_state.h"
-#include "display/pit_timer.h"
 #include "display/virtual_pc_fixture.h"
 #include "machine/timer/pit.h"
 #include "platform/interrupts.h"

@@ -1,6 +1,8 @@
 // The screen cache over a banked card made of host memory: the queues enableCache lays
 // out, flushing page by page with one bank change per page, the combining operations, and
 // reserveCache.
+#include "display/screen_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "banking/bank_tracking.h"
 #include "core/flags.h"
 #include "core/graphics_state.h"
-#include "display/screen_cache.h"
 #include "display/set_mode_fixture.h"
 #include "display/virtual_pc_fixture.h"
 
@@ -35,7 +36,8 @@ struct HostCard {
   static HostCard* current;
   static void Switch(int32_t bank) {
     HostCard& card = *current;
-    std::memcpy(card.vram.data() + size_t(card.shown) * kWindowBytes, card.window.data(), kWindowBytes);
+    std::memcpy(card.vram.data() + size_t(card.shown) * kWindowBytes, card.window.data(),
+                kWindowBytes);
     card.shown = bank;
     std::memcpy(card.window.data(), card.vram.data() + size_t(bank) * kWindowBytes, kWindowBytes);
     card.switches.push_back(bank);
@@ -109,7 +111,8 @@ struct EnableRefusal {
   int32_t result;
 };
 
-class EnableRefusalTest : public ScreenCacheTest, public testing::WithParamInterface<EnableRefusal> {};
+class EnableRefusalTest : public ScreenCacheTest,
+                          public testing::WithParamInterface<EnableRefusal> {};
 
 TEST_P(EnableRefusalTest, LeavesTheCacheOff) {
   const EnableRefusal& c = GetParam();
@@ -124,22 +127,22 @@ TEST_P(EnableRefusalTest, LeavesTheCacheOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnableRefusalTest,
-    testing::Values(EnableRefusal{"VgaMode", 13, 8, kVideoBytes, 65536, 65536, svga::kCacheNoMode},
-                    EnableRefusal{"NoMode", -1, 8, kVideoBytes, 65536, 65536, svga::kCacheNoMode},
-                    EnableRefusal{"Deep", 0x111, 16, kVideoBytes, 65536, 65536, svga::kCacheNoMode},
-                    EnableRefusal{"TooManyPages", 0x105, 8, 32 << 20, 65536, 65536,
-                                  svga::kCacheTooManyPages},
-                    EnableRefusal{"NoPageUnit", 0x105, 8, kVideoBytes, 0, 65536, svga::kCacheTooManyPages},
-                    EnableRefusal{"PagesOver64K", 0x105, 8, kVideoBytes, 131072, 65536,
-                                  svga::kCacheTooManyPages},
-                    EnableRefusal{"NoBytes", 0x105, 8, kVideoBytes, 65536, 0, svga::kCacheNoMemory}),
+    testing::Values(
+        EnableRefusal{"VgaMode", 13, 8, kVideoBytes, 65536, 65536, svga::kCacheNoMode},
+        EnableRefusal{"NoMode", -1, 8, kVideoBytes, 65536, 65536, svga::kCacheNoMode},
+        EnableRefusal{"Deep", 0x111, 16, kVideoBytes, 65536, 65536, svga::kCacheNoMode},
+        EnableRefusal{"TooManyPages", 0x105, 8, 32 << 20, 65536, 65536, svga::kCacheTooManyPages},
+        EnableRefusal{"NoPageUnit", 0x105, 8, kVideoBytes, 0, 65536, svga::kCacheTooManyPages},
+        EnableRefusal{"PagesOver64K", 0x105, 8, kVideoBytes, 131072, 65536,
+                      svga::kCacheTooManyPages},
+        EnableRefusal{"NoBytes", 0x105, 8, kVideoBytes, 65536, 0, svga::kCacheNoMemory}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenCacheTest, FlushWritesPageByPageWithOneBankChangeEach) {
   ASSERT_EQ(svga::enableCache(65536), svga::kCacheEnabled);
   const std::vector<std::pair<int32_t, int32_t>> pixels = {
-      {7 * 65536 + 5, 1}, {3 * 65536 + 100, 2}, {0 * 65536 + 9, 3}, {7 * 65536 + 6, 4},
-      {3 * 65536 + 100, 5}, {15 * 65536 + 65535, 6}};
+      {7 * 65536 + 5, 1}, {3 * 65536 + 100, 2}, {0 * 65536 + 9, 3},
+      {7 * 65536 + 6, 4}, {3 * 65536 + 100, 5}, {15 * 65536 + 65535, 6}};
   for (const auto& [offset, colour] : pixels) Cache(offset, colour);
   EXPECT_EQ(Queued(7), 2);
   EXPECT_EQ(Queued(3), 2);
@@ -167,7 +170,8 @@ struct OperationCase {
   uint8_t before, colour, after;
 };
 
-class CacheOperationTest : public ScreenCacheTest, public testing::WithParamInterface<OperationCase> {};
+class CacheOperationTest : public ScreenCacheTest,
+                           public testing::WithParamInterface<OperationCase> {};
 
 TEST_P(CacheOperationTest, CombinesWithTheByteInVideoMemory) {
   card_.vram[2 * 65536 + 40] = GetParam().before;
@@ -178,15 +182,12 @@ TEST_P(CacheOperationTest, CombinesWithTheByteInVideoMemory) {
   EXPECT_EQ(card_.at(2 * 65536 + 40), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, CacheOperationTest,
-                         testing::Values(OperationCase{0, 0x5A, 0x0F, 0x0F},
-                                         OperationCase{1, 0x5A, 0x0F, 0x55},
-                                         OperationCase{2, 0x5A, 0x0F, 0x0A},
-                                         OperationCase{3, 0x5A, 0x0F, 0x5F},
-                                         OperationCase{4, 0xF0, 0x20, 0x10},
-                                         OperationCase{5, 0x10, 0x20, 0xF0},
-                                         OperationCase{6, 0x5A, 0x0F, 0x5A},
-                                         OperationCase{21, 0x5A, 0x0F, 0x5A}));
+INSTANTIATE_TEST_SUITE_P(
+    Operations, CacheOperationTest,
+    testing::Values(OperationCase{0, 0x5A, 0x0F, 0x0F}, OperationCase{1, 0x5A, 0x0F, 0x55},
+                    OperationCase{2, 0x5A, 0x0F, 0x0A}, OperationCase{3, 0x5A, 0x0F, 0x5F},
+                    OperationCase{4, 0xF0, 0x20, 0x10}, OperationCase{5, 0x10, 0x20, 0xF0},
+                    OperationCase{6, 0x5A, 0x0F, 0x5A}, OperationCase{21, 0x5A, 0x0F, 0x5A}));
 
 TEST_F(ScreenCacheTest, FullQueueIsFlushedByTheProducer) {
   ASSERT_EQ(svga::enableCache(16 * 4 * 4), svga::kCacheEnabled);  // 4 entries per page
@@ -242,7 +243,8 @@ TEST_F(ScreenCacheTest, DisableFreesAndQuietsTheEntries) {
   gs.lib_flags |= svga::kLibTextCached;
   svga::DisableCache();
   EXPECT_EQ(gs.cache_buf, nullptr);
-  EXPECT_EQ(gs.lib_flags & (svga::kLibTextCached | svga::kLibCacheOn | svga::kLibCacheAllocated), 0u);
+  EXPECT_EQ(gs.lib_flags & (svga::kLibTextCached | svga::kLibCacheOn | svga::kLibCacheAllocated),
+            0u);
   Cache(65536, 3);
   gs.routines.flushCache();
   EXPECT_EQ(gs.routines.reserveCache(0, 1, 10), 0);

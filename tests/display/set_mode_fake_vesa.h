@@ -105,7 +105,10 @@ class FakeVesaBios : public vpc::ServiceExtension {
       case 0x4F00: return controllerInfo(regs, buffer);
       case 0x4F01: return modeInfo(regs, call.cx, buffer);
       case 0x4F02: return setMode(regs, call.bx);
-      case 0x4F03: Answer(regs, 0x004F); SetLow(regs.ebx, current_mode); return true;
+      case 0x4F03:
+        Answer(regs, 0x004F);
+        SetLow(regs.ebx, current_mode);
+        return true;
       case 0x4F05: Answer(regs, 0x004F); return true;
       case 0x4F06: return scanline(regs, call);
       case 0x4F07: return displayStart(regs, call);
@@ -130,11 +133,16 @@ class FakeVesaBios : public vpc::ServiceExtension {
   void writeWord(uint32_t linear, uint16_t value) { memory().writeWord(linear, value); }
   void writeDword(uint32_t linear, uint32_t value) { memory().writeDword(linear, value); }
   void writeText(uint32_t linear, const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) memory().writeByte(linear + uint32_t(i), uint8_t(text[i]));
+    for (size_t i = 0; i < text.size(); ++i)
+      memory().writeByte(linear + uint32_t(i), uint8_t(text[i]));
     memory().writeByte(linear + uint32_t(text.size()), 0);
   }
-  static uint32_t Far(uint16_t segment, uint16_t offset) { return (uint32_t{segment} << 16) | offset; }
-  static uint32_t Linear(uint16_t segment, uint16_t offset) { return uint32_t{segment} * 16 + offset; }
+  static uint32_t Far(uint16_t segment, uint16_t offset) {
+    return (uint32_t{segment} << 16) | offset;
+  }
+  static uint32_t Linear(uint16_t segment, uint16_t offset) {
+    return uint32_t{segment} * 16 + offset;
+  }
 
   bool controllerInfo(svga::CpuRegisters& regs, uint32_t buffer) {
     for (uint32_t i = 0; i < 512; ++i) memory().writeByte(buffer + i, 0);
@@ -143,7 +151,8 @@ class FakeVesaBios : public vpc::ServiceExtension {
     writeText(Linear(kDataSegment, kOemOffset), oem);
     writeDword(buffer + 6, Far(kDataSegment, kOemOffset));
     writeDword(buffer + 10, capabilities);
-    const uint32_t list = mode_list_pointer != 0 ? mode_list_pointer : Far(kDataSegment, kModeListOffset);
+    const uint32_t list =
+        mode_list_pointer != 0 ? mode_list_pointer : Far(kDataSegment, kModeListOffset);
     for (size_t i = 0; i < mode_list.size(); ++i) {
       const uint32_t offset = ((list & 0xFFFF) + uint32_t(i) * 2) & 0xFFFF;
       writeWord((list >> 16) * 16 + offset, mode_list[i]);

@@ -22,7 +22,9 @@ class SetModeLogTest : public ModeSetTest {
     ASSERT_EQ(svga::InitGraphics(), svga::kInitDone);
     StartReport();
   }
-  bool LoggedText(const std::string& text) const { return Logged().find(text) != std::string::npos; }
+  bool LoggedText(const std::string& text) const {
+    return Logged().find(text) != std::string::npos;
+  }
 };
 
 TEST_F(SetModeLogTest, PlainModeSetLogsEveryStep) {
@@ -65,7 +67,8 @@ TEST_F(SetModeLogTest, ColormapIsImportedOnlyTheFirstTime) {
   ASSERT_EQ(svga::SetS8Mode(0x101, 0), svga::kSetModeDone);
   const size_t first = Logged().size();
   ASSERT_EQ(svga::SetS8Mode(0x101, 0), svga::kSetModeDone);
-  EXPECT_EQ(Logged().find("\nAbout to call routine to import colormap\n", first), std::string::npos);
+  EXPECT_EQ(Logged().find("\nAbout to call routine to import colormap\n", first),
+            std::string::npos);
   EXPECT_STREQ(gs.current_palette_name, "PC_STD");
 }
 
@@ -75,14 +78,16 @@ TEST_F(SetModeLogTest, ProtectedModeInterfaceWithTwoWindows) {
   mode().segment_b = 0xB000;
   bios().protected_mode_interface = true;
   ASSERT_EQ(svga::SetS8Mode(0x101, 0), svga::kSetModeDone);
-  EXPECT_TRUE(LoggedText("\nThere seems to be 2 Video windows present\n"
-                         "\nTwo read/write windows\n"
-                         "\nAfter the next keypress the mode will be set\n"));
-  EXPECT_TRUE(LoggedText("\nDisplay panning support indicated \n"
-                         "\nMoving Bios PM code \n"
-                         "\nBothBank ptr=setPMBank12\n"
-                         "\nPM code all setup \n"
-                         "\nSetting up SVGA256 color routine pointers \n"));
+  EXPECT_TRUE(
+      LoggedText("\nThere seems to be 2 Video windows present\n"
+                 "\nTwo read/write windows\n"
+                 "\nAfter the next keypress the mode will be set\n"));
+  EXPECT_TRUE(
+      LoggedText("\nDisplay panning support indicated \n"
+                 "\nMoving Bios PM code \n"
+                 "\nBothBank ptr=setPMBank12\n"
+                 "\nPM code all setup \n"
+                 "\nSetting up SVGA256 color routine pointers \n"));
 }
 
 TEST_F(SetModeLogTest, RealModeInterfaceWithTwoWindows) {
@@ -90,9 +95,10 @@ TEST_F(SetModeLogTest, RealModeInterfaceWithTwoWindows) {
   mode().window_b = 0x05;
   mode().segment_b = 0xA000;
   ASSERT_EQ(svga::SetS8Mode(0x101, 0), svga::kSetModeDone);
-  EXPECT_TRUE(LoggedText("\nSetting up RM interface \n"
-                         "\nBothBank ptr=setIntBank12 \n"
-                         "\nRM interface installed \n"));
+  EXPECT_TRUE(
+      LoggedText("\nSetting up RM interface \n"
+                 "\nBothBank ptr=setIntBank12 \n"
+                 "\nRM interface installed \n"));
 }
 
 TEST_F(SetModeLogTest, LinearFramebufferThatCannotBeMappedFallsBackToTheWindow) {
@@ -100,9 +106,10 @@ TEST_F(SetModeLogTest, LinearFramebufferThatCannotBeMappedFallsBackToTheWindow) 
   mode().physical_base = 0xE0000000;
   gs.lib_flags |= svga::kLibUseLinearFramebuffer;
   ASSERT_EQ(svga::SetS8Mode(0x101, 0), svga::kSetModeDone);
-  EXPECT_TRUE(LoggedText("\nPow Adr To bank 16\n"
-                         "\nVESA supports linear framebuffer at adress E0000000 \n"
-                         "\nThe present BIOS/Graph card only support 1 video window. \n"));
+  EXPECT_TRUE(
+      LoggedText("\nPow Adr To bank 16\n"
+                 "\nVESA supports linear framebuffer at adress E0000000 \n"
+                 "\nThe present BIOS/Graph card only support 1 video window. \n"));
   EXPECT_FALSE(LoggedText("Remapped"));
   EXPECT_EQ(gs.lib_flags & svga::kLibLinearFramebuffer, 0u);
   EXPECT_NE(gs.mode_flags & svga::kModeLinearFramebuffer, 0u);
@@ -124,8 +131,7 @@ struct WidthLog {
   const char* text;
 };
 
-class SetModeWidthLogTest : public SetModeLogTest,
-                            public testing::WithParamInterface<WidthLog> {};
+class SetModeWidthLogTest : public SetModeLogTest, public testing::WithParamInterface<WidthLog> {};
 
 TEST_P(SetModeWidthLogTest, LogsTheWidthItSettledOn) {
   bios().scanline_answer = GetParam().scanline_answer;
@@ -139,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WidthLog{"Unsupported", 0x4F06, 0, 0,
                  "\nAttempt to read virtual width failed\n\nActual logical width 640\n"},
-        WidthLog{"SupportedButFailed", 0x014F, 0, 0, "\nActual logical width 640\n\nlogy -  1638\n"},
+        WidthLog{"SupportedButFailed", 0x014F, 0, 0,
+                 "\nActual logical width 640\n\nlogy -  1638\n"},
         WidthLog{"Wider", 0x004F, 0, 1024,
                  "\nCorrecting logical screen width\n\nVESA function 04f06h responds correctly\n"
                  "\nActual logical width 1024\n\nlogy -  1024\n"},
@@ -163,8 +170,9 @@ TEST_F(SetModeLogTest, ResettingAfterAnAbsurdWidthCanFail) {
   pc_->videoBios().setVesaBios(&wrapper);
   EXPECT_EQ(svga::SetS8Mode(0x101, 0), svga::kSetModeFailed);
   pc_->videoBios().setVesaBios(&bios());
-  EXPECT_TRUE(LoggedText("\n Wrong value 4096 returned from VESA function 04f06h \n"
-                         "\nResetting mode after 04F06h failure failed\n"));
+  EXPECT_TRUE(
+      LoggedText("\n Wrong value 4096 returned from VESA function 04f06h \n"
+                 "\nResetting mode after 04F06h failure failed\n"));
   EXPECT_FALSE(LoggedText("Actual logical width"));
 }
 
@@ -178,14 +186,16 @@ TEST_F(SetModeLogTest, ReadStartOtherThanZeroMeansNoPanning) {
 TEST_F(SetModeLogTest, McgaModeNeedsNoVesa) {
   bios().present = false;
   ASSERT_EQ(svga::SetS8Mode(svga::kModeMcga, 0), svga::kSetModeDone);
-  EXPECT_EQ(Logged().find("\n\nEntering function SetS8Mode()\n=======================================\n\n"
-                          "\nDummy bankswitches installed ( MCGA mode 13 ) \n"
-                          "\nSetting up SVGA256 color routine pointers \n"),
-            0u);
-  EXPECT_TRUE(LoggedText("\nphysx = 320   physy = 200   logx = 320   logy = 200   bpr = 320  \n"
-                         "\nviewx1 = 0  viewy1 = 0  viewx2 = 319   viewy2 = 199\n"
-                         "\ncolor bits = 8  page_size = 64000  n_pages = 1 \n"
-                         "\npage 0 at 0  page 1 at 0  page 2 at 0  page 3 at 0\n"));
+  EXPECT_EQ(
+      Logged().find("\n\nEntering function SetS8Mode()\n=======================================\n\n"
+                    "\nDummy bankswitches installed ( MCGA mode 13 ) \n"
+                    "\nSetting up SVGA256 color routine pointers \n"),
+      0u);
+  EXPECT_TRUE(
+      LoggedText("\nphysx = 320   physy = 200   logx = 320   logy = 200   bpr = 320  \n"
+                 "\nviewx1 = 0  viewy1 = 0  viewx2 = 319   viewy2 = 199\n"
+                 "\ncolor bits = 8  page_size = 64000  n_pages = 1 \n"
+                 "\npage 0 at 0  page 1 at 0  page 2 at 0  page 3 at 0\n"));
 }
 
 }  // namespace

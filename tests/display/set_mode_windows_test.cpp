@@ -62,31 +62,32 @@ TEST_P(WindowAnalysisTest, ChoosesWindowsFlagsAndBankRoutines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, WindowAnalysisTest,
-    testing::Values(
-        WindowCase{"OneWindow", 0x07, 0x00, 0x0000, 0x00, 0, 0xA0000, 0xA0000, svga::intWindowA,
-                   svga::intWindowA, svga::intWindowA,
-                   "\nThe present BIOS/Graph card only support 1 video window. \n"},
-        WindowCase{"ReadAndWriteReversed", 0x03, 0x05, 0xA000, 0x70, 0, 0xA0000, 0xA0000,
-                   svga::intWindowB, svga::intWindowA, svga::intWindowAB,
-                   "\nThere seems to be 2 Video windows present\n"
-                   "\nOne read and one write, in reversed order\n"},
-        WindowCase{"ReadAndWriteStandard", 0x05, 0x03, 0xB000, 0x30, 0, 0xA0000, 0xB0000,
-                   svga::intWindowA, svga::intWindowB, svga::intWindowAB,
-                   "\nThere seems to be 2 Video windows present\n"
-                   "\nOne read and one write, in std order\n"},
-        WindowCase{"TwoReadWrite", 0x07, 0x07, 0xB000, 0x10, 0, 0xA0000, 0xB0000,
-                   svga::intWindowA, svga::intWindowB, svga::intWindowAB,
-                   "\nThere seems to be 2 Video windows present\n\nTwo read/write windows\n"},
-        WindowCase{"SecondReadOnly", 0x07, 0x03, 0xB000, 0x30, 0, 0xA0000, 0xB0000,
-                   svga::intWindowA, svga::intWindowB, svga::intWindowAB,
-                   "\nThere seems to be 2 Video windows present\n"
-                   "\nOne read and one write, in std order\n"
-                   "\na bank 6, b bank 2, error ?? (WD90C31) \n"},
-        // The second window is not used, so reading moves with window A's routine.
-        WindowCase{"SecondInconsistent", 0x07, 0x01, 0xB000, 0x10, svga::kModeWindowInfoInconsistent,
-                   0xA0000, 0xA0000, svga::intWindowA, svga::intWindowA, svga::intWindowA,
-                   "\nThere seems to be 2 Video windows present\n"
-                   "\n2 windows, A-read/write B-??? Incorrect info\n"}),
+    testing::Values(WindowCase{"OneWindow", 0x07, 0x00, 0x0000, 0x00, 0, 0xA0000, 0xA0000,
+                               svga::intWindowA, svga::intWindowA, svga::intWindowA,
+                               "\nThe present BIOS/Graph card only support 1 video window. \n"},
+                    WindowCase{"ReadAndWriteReversed", 0x03, 0x05, 0xA000, 0x70, 0, 0xA0000,
+                               0xA0000, svga::intWindowB, svga::intWindowA, svga::intWindowAB,
+                               "\nThere seems to be 2 Video windows present\n"
+                               "\nOne read and one write, in reversed order\n"},
+                    WindowCase{"ReadAndWriteStandard", 0x05, 0x03, 0xB000, 0x30, 0, 0xA0000,
+                               0xB0000, svga::intWindowA, svga::intWindowB, svga::intWindowAB,
+                               "\nThere seems to be 2 Video windows present\n"
+                               "\nOne read and one write, in std order\n"},
+                    WindowCase{
+                        "TwoReadWrite", 0x07, 0x07, 0xB000, 0x10, 0, 0xA0000, 0xB0000,
+                        svga::intWindowA, svga::intWindowB, svga::intWindowAB,
+                        "\nThere seems to be 2 Video windows present\n\nTwo read/write windows\n"},
+                    WindowCase{"SecondReadOnly", 0x07, 0x03, 0xB000, 0x30, 0, 0xA0000, 0xB0000,
+                               svga::intWindowA, svga::intWindowB, svga::intWindowAB,
+                               "\nThere seems to be 2 Video windows present\n"
+                               "\nOne read and one write, in std order\n"
+                               "\na bank 6, b bank 2, error ?? (WD90C31) \n"},
+                    // The second window is not used, so reading moves with window A's routine.
+                    WindowCase{"SecondInconsistent", 0x07, 0x01, 0xB000, 0x10,
+                               svga::kModeWindowInfoInconsistent, 0xA0000, 0xA0000,
+                               svga::intWindowA, svga::intWindowA, svga::intWindowA,
+                               "\nThere seems to be 2 Video windows present\n"
+                               "\n2 windows, A-read/write B-??? Incorrect info\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetModeTest, GranularityGivesBankGeometry) {
@@ -193,17 +194,18 @@ TEST_P(BadWindowTest, RefusesTheModeWithoutSettingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BadWindowTest,
-    testing::Values(
-        BadWindow{"ZeroGranularity", 0, 64, 0xA000, "\nUnusable video window: granularity 0, size 65536\n"},
-        BadWindow{"ZeroSize", 64, 0, 0xA000, "\nUnusable video window: granularity 65536, size 0\n"},
-        BadWindow{"GranularityNotAPowerOfTwo", 24, 64, 0xA000,
-                  "\nUnusable video window: granularity 24576, size 65536\n"},
-        BadWindow{"GranularityAboveSize", 64, 32, 0xA000,
-                  "\nUnusable video window: granularity 65536, size 32768\n"},
-        BadWindow{"SegmentZero", 64, 64, 0x0000,
-                  "\nVideo window at adress 0 lies outside the video area\n"},
-        BadWindow{"PastTheVideoArea", 64, 64, 0xB800,
-                  "\nVideo window at adress B8000 lies outside the video area\n"}),
+    testing::Values(BadWindow{"ZeroGranularity", 0, 64, 0xA000,
+                              "\nUnusable video window: granularity 0, size 65536\n"},
+                    BadWindow{"ZeroSize", 64, 0, 0xA000,
+                              "\nUnusable video window: granularity 65536, size 0\n"},
+                    BadWindow{"GranularityNotAPowerOfTwo", 24, 64, 0xA000,
+                              "\nUnusable video window: granularity 24576, size 65536\n"},
+                    BadWindow{"GranularityAboveSize", 64, 32, 0xA000,
+                              "\nUnusable video window: granularity 65536, size 32768\n"},
+                    BadWindow{"SegmentZero", 64, 64, 0x0000,
+                              "\nVideo window at adress 0 lies outside the video area\n"},
+                    BadWindow{"PastTheVideoArea", 64, 64, 0xB800,
+                              "\nVideo window at adress B8000 lies outside the video area\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetModeTest, ModeWithoutSizeOrVideoMemoryIsNotUsable) {

@@ -1,5 +1,7 @@
 // ShellToDos: the interpreter it runs, and the picture, palette, mode and view it comes
 // back to.
+#include "display/shell_to_dos.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,10 +15,9 @@
 #include "core/graphics_state.h"
 #include "core/view.h"
 #include "display/init_graphics.h"
+#include "display/retrace_timer.h"
 #include "display/set_mode_fixture.h"
 #include "display/set_s8_mode.h"
-#include "display/retrace_timer.h"
-#include "display/shell_to_dos.h"
 
 namespace svga_test {
 namespace {
