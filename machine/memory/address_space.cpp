@@ -1,5 +1,6 @@
 #include "machine/memory/address_space.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -185,7 +186,8 @@ uint32_t AddressSpace::mapPhysical(uint32_t physical, uint32_t size) {
   Impl& impl = *impl_;
   if (impl.framebuffer_base == 0 || size == 0) return 0;
   const uint64_t end = uint64_t(physical) + size;
-  if (physical < impl.framebuffer_base || end > uint64_t(impl.framebuffer_base) + impl.video_memory.size())
+  const uint64_t aperture = std::max<uint64_t>(impl.video_memory.size(), kFramebufferApertureBytes);
+  if (physical < impl.framebuffer_base || end > uint64_t(impl.framebuffer_base) + aperture)
     return 0;
   impl.views.framebuffer();
   impl.framebuffer_mapped = true;

@@ -6,10 +6,16 @@ namespace {
 
 constexpr size_t kFramebufferGuardBytes = 0x10000;
 
+size_t ApertureBytes(const VideoMemory& video_memory) {
+  return video_memory.size() > kFramebufferApertureBytes ? video_memory.size()
+                                                         : kFramebufferApertureBytes;
+}
+
 }  // namespace
 
 FramebufferView::FramebufferView(VideoMemory& video_memory)
-    : region_(kFramebufferGuardBytes + video_memory.size() + kFramebufferGuardBytes),
+    // The whole aperture is reserved; what lies past the memory fitted stays inaccessible.
+    : region_(kFramebufferGuardBytes + ApertureBytes(video_memory) + kFramebufferGuardBytes),
       view_(region_.begin() + kFramebufferGuardBytes),
       size_(video_memory.size()) {
   // Starts closed: the windows own video memory until the program touches the framebuffer.

@@ -11,6 +11,10 @@
 
 namespace vpc {
 
+// A card decodes a framebuffer aperture of at least this size whatever memory is fitted,
+// so a program may map more than the memory it has (DPMI 0800h maps what it is asked).
+inline constexpr uint32_t kFramebufferApertureBytes = 4u << 20;
+
 class FramebufferView {
  public:
   explicit FramebufferView(VideoMemory& video_memory);

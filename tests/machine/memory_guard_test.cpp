@@ -58,5 +58,14 @@ TEST_F(GuardDeathTest, EmptyWindowPagesFaultAfterAFramebufferHandOver) {
   EXPECT_EQ(Peek(pc.readView()), 7);
 }
 
+TEST_F(GuardDeathTest, FramebufferApertureBeyondTheMemoryFittedFaults) {
+  pc.memory.setFramebufferBase(0xE0000000);
+  uint8_t* framebuffer = pc.memory.hostAddress(pc.memory.mapPhysical(0xE0000000, 0x400000),
+                                               svga::MemoryAccess::write);
+  ASSERT_NE(framebuffer, nullptr);
+  Poke(framebuffer + pc.video_memory.size() - 1, 3);
+  EXPECT_DEATH(Poke(framebuffer + pc.video_memory.size(), 1), "");
+}
+
 }  // namespace
 }  // namespace vpc::testing
