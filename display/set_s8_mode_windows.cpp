@@ -27,6 +27,7 @@ constexpr uint32_t kLinearMapMinimum = 4u << 20;
 constexpr int32_t kLinearCachePageShift = 16;
 constexpr uint32_t kVideoAreaStart = 0xA0000;
 constexpr uint32_t kVideoAreaEnd = 0xC0000;
+constexpr uint32_t kFirstMegabyteEnd = 0x100000;
 constexpr int32_t kVbe20 = 0x0200;
 constexpr int kPmTableWords = 3;
 
@@ -59,8 +60,11 @@ void SetUpGeometry(const vb::ModeInfo& info) {
 }
 
 // DPMI maps what it is asked for; a host that maps only the memory the card decodes gets a
-// second request for just the video memory before the windows are fallen back on.
+// second request for just the video memory before the windows are fallen back on. A
+// framebuffer never lies in the first megabyte: a BIOS that says so (PhysBasePtr 0) would
+// have the library draw over conventional memory, so such an address is not mapped.
 uintptr_t MapFramebuffer(uint32_t physical) {
+  if (physical < kFirstMegabyteEnd) return 0;
   const uint32_t video_bytes = static_cast<uint32_t>(std::max(gs.vram_size, 0));
   uintptr_t linear = MapPhysical(physical, std::max(video_bytes, kLinearMapMinimum));
   if (linear == 0 && video_bytes != 0 && video_bytes < kLinearMapMinimum) {

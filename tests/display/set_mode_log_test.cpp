@@ -9,6 +9,7 @@
 #include "display/init_graphics.h"
 #include "display/set_mode_fixture.h"
 #include "display/set_s8_mode.h"
+#include "platform/addresses.h"
 
 namespace svga_test {
 namespace {
@@ -113,6 +114,16 @@ TEST_F(SetModeLogTest, LinearFramebufferThatCannotBeMappedFallsBackToTheWindow) 
   EXPECT_FALSE(LoggedText("Remapped"));
   EXPECT_EQ(gs.lib_flags & svga::kLibLinearFramebuffer, 0u);
   EXPECT_NE(gs.mode_flags & svga::kModeLinearFramebuffer, 0u);
+}
+
+TEST_F(SetModeLogTest, FramebufferInTheFirstMegabyteIsNotBelieved) {
+  mode().attributes = 0x001F | 0x0080;
+  mode().physical_base = 0;
+  gs.lib_flags |= svga::kLibUseLinearFramebuffer;
+  ASSERT_EQ(svga::SetS8Mode(0x101, 0), svga::kSetModeDone);
+  EXPECT_FALSE(LoggedText("Remapped"));
+  EXPECT_EQ(gs.lib_flags & svga::kLibLinearFramebuffer, 0u);
+  EXPECT_EQ(svga::PcLinearAddress(gs.w_window), 0xA0000u);
 }
 
 TEST_F(SetModeLogTest, SafetyBankingWhileTheCursorIsShown) {
