@@ -36,6 +36,7 @@ constexpr BankArrangement kCirrus54Dual{SelectBanks<kOffset0>, SelectBanks<kOffs
 constexpr BankArrangement kCirrus54Single = SingleBank(SelectBanks<kOffset0>);
 
 // ChipId ranges of the family.
+constexpr int32_t kCirrusUnknown54 = 100;
 constexpr int32_t kCirrus5420 = 106;
 constexpr int32_t kCirrus5426 = 110;
 constexpr int32_t kCirrus5430 = 113;
@@ -108,8 +109,14 @@ void Cirrus54Setup() {
     clearIndexedBits(kGraphicsPort, kGr0BModeExtensions, kDualPaging);
   }
 
+  // An ID the table does not name is a newer chip as often as not (the GD-5436): it is asked
+  // for 16 KB units like the GD-5426 to GD-545x, and the read-back tells whether it has
+  // them. Held to 4 KB units, its 8-bit offset register would reach only 1 MB and drawing
+  // above that would land in the first megabyte.
+  const bool may_have_16k = (chip_id >= kCirrus5426 && chip_id <= kCirrus545x) ||
+                            chip_id == kCirrusUnknown54;
   int32_t granularity = kGranularity4K;
-  if (chip_id >= kCirrus5426 && chip_id <= kCirrus545x) {
+  if (may_have_16k) {
     setIndexedBits(kGraphicsPort, kGr0BModeExtensions, kGranularity16kBit);
     if (readIndexed(kGraphicsPort, kGr0BModeExtensions) & kGranularity16kBit) {
       granularity = kGranularity16K;

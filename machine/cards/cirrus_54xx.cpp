@@ -1,11 +1,13 @@
 #include "machine/cards/cirrus_54xx.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "machine/cards/banked_window.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
+#include "machine/vga/vga_registers.h"
 
 namespace vpc {
 namespace {
@@ -31,6 +33,22 @@ constexpr uint8_t kDualPaging = 0x01;
 constexpr uint8_t kGranularity16k = 0x20;
 // SR0F bits 3, 4 and 7: DRAM organisation straps.
 constexpr uint8_t kDramStrapBits = 0x98;
+// SR07 bit 0: the extended sequencer mode, packed 256 colours at one pixel per dot.
+constexpr uint8_t kPackedPixel = 0x01;
+// CR1B: bit 4 is offset bit 8; bits 0, 2, 3 start address bits 16-18.
+constexpr uint8_t kOffsetBit8 = 0x10;
+
+// The video clocks VCLK0-3: numerators SR0B-SR0E (7 bits), denominators SR1B-SR1E (bits 1-5
+// the divisor, bit 0 a further division by 2), from the 14.31818 MHz reference. Misc Output
+// bits 2-3 choose one.
+constexpr uint8_t kSr0BNumerator0 = 0x0B;
+constexpr uint8_t kSr1BDenominator0 = 0x1B;
+constexpr uint32_t kReferenceHz = 14318180;
+constexpr int kModeClock = 3;  // the BIOS's extended modes run on VCLK3
+
+constexpr uint32_t kStartUnitBytes = 4;
+constexpr uint32_t kOffsetUnitBytes = 8;
+constexpr uint32_t kOffsetRegisterLimit = 1u << 9;
 
 const Cirrus54Variant kVariants[] = {
     // name,      id,   banks, GR0A,  16K,   LCD,   start bits, memory code
@@ -72,6 +90,17 @@ uint8_t DramStraps(uint32_t vram_kb) {
   return vram_kb >= 1024 ? 0x10 : 0x00;
 }
 
+VesaPersonality PersonalityOf(const Cirrus54Variant& variant) {
+  VesaPersonality personality;
+  personality.version = 0x0102;
+  personality.oem_string = std::string("Cirrus Logic ") + variant.name + " VESA BIOS";
+  // The BIOS's own numbers for its 256-colour modes.
+  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C}, {0x105, 0x60},
+                       {0x03, 0x03},  {0x13, 0x13}};
+  personality.windows.granularity_kb = variant.granularity_16k ? 16 : 4;
+  return personality;
+}
+
 class Cirrus54Card final : public ExtendedCard {
  public:
   Cirrus54Card(const Cirrus54Variant& variant, uint32_t vram_kb)
@@ -79,6 +108,7 @@ class Cirrus54Card final : public ExtendedCard {
     defineRegisters();
     const std::string banner = std::string("Cirrus Logic ") + variant_.name + " VGA BIOS";
     rom_ = BuildVideoRom({{0x0080, banner}, {0x00C0, "Copyright Cirrus Logic, Inc."}});
+    personality_ = PersonalityOf(variant_);
   }
 
   void windowMap(const VgaCore& core, WindowMap& map) const override {
@@ -103,7 +133,75 @@ class Cirrus54Card final : public ExtendedCard {
                                     uint32_t(crtc.bit(kCr1DOverlay, 7)) << 19;
     extensions.offset_high = uint32_t((extended >> 4) & 1) << 8;
     extensions.packed_pixel_8bpp = registers_.unit(VgaUnit::sequencer).bit(kSr07ExtendedMode, 0);
+    // The BIOS's text and VGA modes keep to the VGA's crystal frequencies.
+    if (extensions.packed_pixel_8bpp && core_ != nullptr) {
+      extensions.dot_clock_hz = clockHz((core_->miscOutput() & vga::kClockSelectMask) >> 2);
+    }
     return extensions;
+  }
+
+  // The chip's VESA BIOS (VBE 1.2): one 64 KB window at A000h through offset register 0, in
+  // 16 KB units on the chips that have them and 4 KB units on the others.
+  const VesaPersonality* vesaPersonality() const override { return &personality_; }
+
+  bool programMode(const VesaModeGeometry& mode) override {
+    const uint32_t offset_units = mode.line_bytes / kOffsetUnitBytes;
+    if (mode.bits_per_pixel != 8 || mode.line_bytes % kOffsetUnitBytes != 0 ||
+        offset_units >= kOffsetRegisterLimit || core_ == nullptr) {
+      return false;
+    }
+    setClock(kModeClock, mode.timing.dot_clock_hz);
+    core_->setMiscOutput(static_cast<uint8_t>((core_->miscOutput() & ~vga::kClockSelectMask) |
+                                              kModeClock << 2));
+    const bool coarse = personality_.windows.granularity_kb == 16;
+    setRegister(VgaUnit::graphics, kGr0BModeExtensions, coarse ? kGranularity16k : 0);
+    setRegister(VgaUnit::graphics, kGr09Offset0, 0);
+    setRegister(VgaUnit::graphics, kGr0AOffset1, 0);
+    setRegister(VgaUnit::crtc, kCr1BExtendedDisplay,
+                static_cast<uint8_t>((offset_units >> 8) ? kOffsetBit8 : 0));
+    setRegister(VgaUnit::crtc, kCr1DOverlay, 0);
+    setRegister(VgaUnit::sequencer, kSr07ExtendedMode, kPackedPixel);
+    return true;
+  }
+
+  void enterStandardMode() override {
+    setRegister(VgaUnit::sequencer, kSr07ExtendedMode, 0);
+    setRegister(VgaUnit::graphics, kGr0BModeExtensions, 0);
+    setRegister(VgaUnit::graphics, kGr09Offset0, 0);
+    setRegister(VgaUnit::graphics, kGr0AOffset1, 0);
+    setRegister(VgaUnit::crtc, kCr1BExtendedDisplay, 0);
+    setRegister(VgaUnit::crtc, kCr1DOverlay, 0);
+  }
+
+  void setWindowBank(VesaWindow window, uint32_t bank) override {
+    if (window == VesaWindow::a) setRegister(VgaUnit::graphics, kGr09Offset0, uint8_t(bank));
+  }
+
+  uint32_t windowBank(VesaWindow window) const override {
+    return window == VesaWindow::a ? registers_.unit(VgaUnit::graphics).value(kGr09Offset0) : 0;
+  }
+
+  bool setDisplayStart(uint32_t byte_offset) override {
+    const uint32_t address = byte_offset / kStartUnitBytes;
+    if (address >> (16 + variant_.start_extension_bits) != 0 || core_ == nullptr) return false;
+    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
+    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
+    const uint8_t extended = registers_.unit(VgaUnit::crtc).value(kCr1BExtendedDisplay);
+    setRegister(VgaUnit::crtc, kCr1BExtendedDisplay,
+                static_cast<uint8_t>((extended & ~0x0D) | ((address >> 16) & 1) |
+                                     ((address >> 17) & 1) << 2 | ((address >> 18) & 1) << 3));
+    setRegister(VgaUnit::crtc, kCr1DOverlay, static_cast<uint8_t>(((address >> 19) & 1) << 7));
+    return true;
+  }
+
+  bool setLineOffset(uint32_t bytes) override {
+    const uint32_t units = (bytes + kOffsetUnitBytes - 1) / kOffsetUnitBytes;
+    if (units == 0 || units >= kOffsetRegisterLimit || core_ == nullptr) return false;
+    core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
+    const uint8_t extended = registers_.unit(VgaUnit::crtc).value(kCr1BExtendedDisplay);
+    setRegister(VgaUnit::crtc, kCr1BExtendedDisplay,
+                static_cast<uint8_t>((extended & ~kOffsetBit8) | ((units >> 8) ? kOffsetBit8 : 0)));
+    return true;
   }
 
  protected:
@@ -191,7 +289,47 @@ class Cirrus54Card final : public ExtendedCard {
     if (variant_.start_extension_bits >= 4) crtc.define({kCr1DOverlay, 0x00, 0x80, gate});
   }
 
+  // Machine-side write (the BIOS model): every bit the chip implements, whatever the lock.
+  void setRegister(VgaUnit unit, uint8_t index, uint8_t value) {
+    ExtensionRegisterFile& file = registers_.unit(unit);
+    if (!file.decodes(index)) return;
+    file.write(index, value, ~0u);
+    registerWritten(unit, index);
+    windowMapChanged();
+  }
+
+  uint32_t clockHz(uint32_t clock) const {
+    const ExtensionRegisterFile& sequencer = registers_.unit(VgaUnit::sequencer);
+    const uint32_t numerator = sequencer.value(uint8_t(kSr0BNumerator0 + clock)) & 0x7F;
+    const uint8_t denominator = sequencer.value(uint8_t(kSr1BDenominator0 + clock));
+    const uint32_t divisor = ((denominator >> 1) & 0x1F) * ((denominator & 1) ? 2 : 1);
+    return divisor == 0 ? 0 : uint32_t(uint64_t(kReferenceHz) * numerator / divisor);
+  }
+
+  // The numerator and denominator that come closest to `hz`.
+  void setClock(uint32_t clock, uint32_t hz) {
+    uint8_t best_numerator = 0x4A;
+    uint8_t best_denominator = 0x2B;
+    int64_t best_error = INT64_MAX;
+    for (uint32_t numerator = 1; numerator < 0x80; ++numerator) {
+      for (uint32_t denominator = 2; denominator < 0x40; ++denominator) {
+        const uint32_t divisor = (denominator >> 1) * ((denominator & 1) ? 2 : 1);
+        if (divisor == 0) continue;
+        const int64_t error =
+            std::llabs(int64_t(uint64_t(kReferenceHz) * numerator / divisor) - int64_t(hz));
+        if (error < best_error) {
+          best_error = error;
+          best_numerator = uint8_t(numerator);
+          best_denominator = uint8_t(denominator);
+        }
+      }
+    }
+    setRegister(VgaUnit::sequencer, uint8_t(kSr0BNumerator0 + clock), best_numerator);
+    setRegister(VgaUnit::sequencer, uint8_t(kSr1BDenominator0 + clock), best_denominator);
+  }
+
   Cirrus54Variant variant_;
+  VesaPersonality personality_;
   bool unlocked_ = false;
 };
 

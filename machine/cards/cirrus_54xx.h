@@ -7,7 +7,11 @@
 // into A0000h (GR09) and A8000h (GR0A). Display start bits 16-18 in CR1B bits 0, 2, 3 and
 // bit 19 in CR1D bit 7; line offset bit 8 in CR1B bit 4; SR07 bit 0 selects the packed
 // 256-colour mode. The BIOS leaves its memory code in scratch register SR0A; SR0F bits
-// 3, 4 and 7 show how the DRAM is organised.
+// 3, 4 and 7 show how the DRAM is organised. VCLK0-3 are the synthesiser pairs SR0B-SR0E
+// (numerator) and SR1B-SR1E (denominator).
+// The VESA BIOS (VBE 1.2, modes 100h-105h) reports one 64 KB window at A000h through GR09,
+// in 16 KB units on the chips that have them, else 4 KB; its mode set runs the mode on
+// VCLK3 in the packed-pixel mode.
 #pragma once
 
 #include <cstdint>

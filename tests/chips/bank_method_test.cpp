@@ -111,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         MethodCase{"cirrus-gd5434", 2048, 2, 0x10000, 0x4000, 0xA0000, 0},
         MethodCase{"cirrus-gd5434", 2048, 3, 0x10000, 0x4000, 0xA0000, 0},
         MethodCase{"cirrus-gd5422", 1024, 0, 0x8000, 0x1000, 0xA8000, kDual},
+        // An ID without a name (the GD-5436) is asked for 16 KB units too: with 4 KB its
+        // 2 MB would be out of reach of the offset register above 1 MB.
+        MethodCase{"cirrus-gd5436", 2048, 0, 0x8000, 0x4000, 0xA8000, kDual},
         MethodCase{"cirrus-avga2", 512, 0, 0x10000, 0x1000, 0xA0000, 0},
         MethodCase{"cirrus-gd6215", 512, 0, 0x8000, 0x1000, 0xA8000, kDual},
         // Cirrus Logic 64xx: "Attempt 64kb banks" is not offered.

@@ -127,6 +127,7 @@ TEST_P(BankWindowTest, BothBanksSelectOneBankForReadingAndWriting) {
 INSTANTIATE_TEST_SUITE_P(
     Families, BankWindowTest,
     ::testing::Values(WindowCase{"cirrus-gd5434", 2048, 0}, WindowCase{"cirrus-gd5434", 2048, 1},
+                      WindowCase{"cirrus-gd5436", 2048, 2},
                       WindowCase{"cirrus-gd5422", 1024, 0}, WindowCase{"cirrus-avga2", 512, 0},
                       WindowCase{"cirrus-gd6215", 512, 0}, WindowCase{"cirrus-gd6420", 1024, 0},
                       WindowCase{"cirrus-gd6420", 1024, 2}, WindowCase{"wd-90c11", 512, 0},

@@ -109,10 +109,15 @@ TEST_F(VideoBiosTest, DisplayCombinationIsVgaColour) {
 }
 
 TEST_F(VideoBiosTest, WithoutVesaBiosFunction4FLeavesAx) {
+  std::string error;
+  MachineConfig config;
+  config.card = "vga";  // a card without a VESA BIOS
+  const std::unique_ptr<VirtualPc> vga_pc = VirtualPc::Create(config, error);
+  ASSERT_NE(vga_pc, nullptr) << error;
   for (uint32_t ax : {0x4F00u, 0x4F01u, 0x4F02u, 0x4F0Au}) {
     svga::RealModeCallStruct call = Ax(ax);
     call.ebx = 0x0101;
-    call = RealModeInt(*pc, 0x10, call);
+    call = RealModeInt(*vga_pc, 0x10, call);
     EXPECT_EQ(call.eax, ax);
     EXPECT_EQ(call.ebx, 0x0101u);
   }
