@@ -18,6 +18,7 @@
 #include "machine/vga/vga_core.h"
 #include "machine/virtual_pc.h"
 #include "platform/machine.h"
+#include "platform/page_locking.h"
 #include "platform/ports.h"
 #include "platform/real_mode.h"
 #include "platform/registers.h"
@@ -37,6 +38,7 @@ class RetraceTest : public testing::Test {
 
   void TearDown() override {
     svga::StopRetraceTimer();
+    svga::UnlockAll();  // the lock registry's list
     svga::gs = svga::GraphicsState{};
     svga::AttachMachine(nullptr);
   }
