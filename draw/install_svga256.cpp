@@ -36,8 +36,8 @@ void InstallSvga256Routines() {
   table.beginPixelRow = beginPixelRow;
   table.putNextPixel = putNextPixel;
 
-  // Image transfers, scaled blits, region, span-list and flood fills and glyphs belong to
-  // this set too; their routines are installed here as they are written.
+  // The image transfers, scaled blits, region, span-list and flood fills and the glyph
+  // routines complete the set; their entries stay null until those routines exist.
 }
 
 }  // namespace svga
