@@ -1,6 +1,7 @@
 // Bank switching on the virtual PC: the chips' own bank routines (a few port writes)
 // against the VESA BIOS through its protected-mode interface (4F0Ah) and through
-// interrupt 10h (4F05h in real mode).
+// interrupt 10h (4F05h in real mode). The GD-5434 runs both ways: its chip routines and its
+// own VESA BIOS (VBE 1.2, so interrupt 10h) over the same 64 KB window in 16 KB units.
 //
 // SwitchCost: one call of the active write-bank routine, alternating between the second
 // and the third window's bank (whole windows apart, clear of the read window at bank 0), so
@@ -42,8 +43,9 @@ enum class Path {
   cirrus_single,      // GD-5434, one 64 KB window ("Simplest possible")
   wd90c33_separate,   // WD90C33, read and write bank, ninth bank bit from a shadow
   compaq_single,      // QVision 1024 one-bank routine: key, GR45, a read of GR40, GR46
-  vesa_protected,     // 4F05h through the protected-mode interface
-  vesa_real_mode,     // 4F05h through interrupt 10h
+  cirrus_vesa_bios,   // GD-5434, its VESA BIOS's 4F05h through interrupt 10h
+  vesa_protected,     // the generic VESA card: 4F05h through the protected-mode interface
+  vesa_real_mode,     // the same card, 4F05h through interrupt 10h
 };
 
 struct Screen {
@@ -83,13 +85,15 @@ class Session {
 
  private:
   static bool IsVesa(Path path) {
-    return path == Path::vesa_protected || path == Path::vesa_real_mode;
+    return path == Path::cirrus_vesa_bios || path == Path::vesa_protected ||
+           path == Path::vesa_real_mode;
   }
 
   static const char* CardOf(Path path) {
     switch (path) {
       case Path::cirrus_dual:
-      case Path::cirrus_single: return "cirrus-gd5434";
+      case Path::cirrus_single:
+      case Path::cirrus_vesa_bios: return "cirrus-gd5434";
       case Path::wd90c33_separate: return "wd-90c33";
       case Path::compaq_single: return "compaq-qv1024";
       case Path::vesa_protected:
@@ -119,7 +123,9 @@ class Session {
     }
     if (path == Path::vesa_real_mode) {
       gs.writeBankPtr = gs.readBankPtr = gs.bothBankPtr = svga::intWindowA;
-    } else if (gs.writeBankPtr != svga::vesaWindowA) {
+    } else if (path == Path::cirrus_vesa_bios && gs.writeBankPtr != svga::intWindowA) {
+      error_ = "the BIOS's interrupt 10h banking was not installed";
+    } else if (path == Path::vesa_protected && gs.writeBankPtr != svga::vesaWindowA) {
       error_ = "the protected-mode interface was not installed";
     }
   }
@@ -212,12 +218,14 @@ BENCHMARK_CAPTURE(SwitchCost, cirrus_dual, Path::cirrus_dual);
 BENCHMARK_CAPTURE(SwitchCost, cirrus_single, Path::cirrus_single);
 BENCHMARK_CAPTURE(SwitchCost, wd90c33_separate, Path::wd90c33_separate);
 BENCHMARK_CAPTURE(SwitchCost, compaq_single, Path::compaq_single);
+BENCHMARK_CAPTURE(SwitchCost, cirrus_vesa_bios, Path::cirrus_vesa_bios);
 BENCHMARK_CAPTURE(SwitchCost, vesa_protected, Path::vesa_protected);
 BENCHMARK_CAPTURE(SwitchCost, vesa_real_mode, Path::vesa_real_mode);
 BENCHMARK_CAPTURE(SameBankCost, cirrus_dual, Path::cirrus_dual);
 BENCHMARK_CAPTURE(SameBankCost, cirrus_single, Path::cirrus_single);
 BENCHMARK_CAPTURE(SameBankCost, wd90c33_separate, Path::wd90c33_separate);
 BENCHMARK_CAPTURE(SameBankCost, compaq_single, Path::compaq_single);
+BENCHMARK_CAPTURE(SameBankCost, cirrus_vesa_bios, Path::cirrus_vesa_bios);
 BENCHMARK_CAPTURE(SameBankCost, vesa_protected, Path::vesa_protected);
 BENCHMARK_CAPTURE(SameBankCost, vesa_real_mode, Path::vesa_real_mode);
 
@@ -226,6 +234,7 @@ BENCHMARK_CAPTURE(FullScreenFill, cirrus_dual, Path::cirrus_dual)->DenseRange(0,
 BENCHMARK_CAPTURE(FullScreenFill, cirrus_single, Path::cirrus_single)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, wd90c33_separate, Path::wd90c33_separate)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, compaq_single, Path::compaq_single)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, cirrus_vesa_bios, Path::cirrus_vesa_bios)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, vesa_protected, Path::vesa_protected)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, vesa_real_mode, Path::vesa_real_mode)->DenseRange(0, 1);
 BENCHMARK(PlainMemoryFill)->DenseRange(0, 1);
