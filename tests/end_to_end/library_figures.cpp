@@ -5,8 +5,22 @@
 #include "core/view.h"
 #include "display/image_target.h"
 #include "draw/lines.h"
+#include "end_to_end/in_process_run.h"
+#include "platform/machine.h"
 
 namespace end_to_end {
+
+FigureMachine::FigureMachine() {
+  ResetLibrary();
+  std::string error;
+  pc_ = vpc::VirtualPc::Create(vpc::MachineConfig{}, error);
+  if (pc_) svga::AttachMachine(pc_.get());
+}
+
+FigureMachine::~FigureMachine() {
+  svga::AttachMachine(nullptr);
+  ResetLibrary();
+}
 
 LibraryImage::LibraryImage(int32_t width, int32_t height)
     : width_(width), height_(height), block_(kHeaderBytes + size_t(width) * height) {

@@ -3,14 +3,30 @@
 //
 // The library draws into the image as its screen (SetS8Mode's image form), so building a
 // figure replaces the library's drawing state. Build figures only while no program runs,
-// with a machine attached (the view is updated with interrupts disabled).
+// inside a FigureMachine (the view is updated with interrupts disabled, which takes a
+// machine).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "machine/virtual_pc.h"
+
 namespace end_to_end {
+
+// A machine attached to a library reset to its start-up state, for drawing figures.
+class FigureMachine {
+ public:
+  FigureMachine();
+  ~FigureMachine();
+  FigureMachine(const FigureMachine&) = delete;
+  FigureMachine& operator=(const FigureMachine&) = delete;
+
+ private:
+  std::unique_ptr<vpc::VirtualPc> pc_;
+};
 
 class LibraryImage {
  public:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -50,7 +51,18 @@ SequenceScript PictureScript(const std::string& dialogue) {
   return script;
 }
 
-void ExpectPictures(const SequenceObserver& observer, const SequenceScript& script) {
+int64_t ReachFromFindings(const std::string& console) {
+  const std::string label = "\n\nExtra mem test result => ";
+  const size_t at = console.find(label);
+  long kb = 0;
+  if (at == std::string::npos || std::sscanf(console.c_str() + at + label.size(), "%ld", &kb) != 1) {
+    return kWholeMemory;
+  }
+  return int64_t(kb) * 1024;
+}
+
+void ExpectPictures(const SequenceObserver& observer, const SequenceScript& script,
+                    int64_t reach_bytes) {
   ASSERT_TRUE(observer.reachedGraphics());
   for (const std::string& problem : observer.problems()) ADD_FAILURE() << problem;
   const GraphicsStart& start = observer.start();
@@ -64,6 +76,7 @@ void ExpectPictures(const SequenceObserver& observer, const SequenceScript& scri
   // The flip takes rows as physx bytes apart; only then is it a flip of the screen.
   ASSERT_EQ(start.bpr, start.physx);
 
+  const FigureMachine machine;
   const int32_t width = start.physx;
   const int32_t height = start.physy;
   const LibraryImage fan = LineFan(width, height);
@@ -74,6 +87,14 @@ void ExpectPictures(const SequenceObserver& observer, const SequenceScript& scri
 
   const LogicalScreen logical = ExpectedLogicalScreen(start);
   ASSERT_GT(logical.height, 0);
+  const int64_t logical_bytes = int64_t(logical.width) * logical.height;
+  if (reach_bytes != kWholeMemory && logical_bytes > reach_bytes) {
+    // The chip's bank register wraps before the end of the logical screen, which video
+    // memory then holds folded over itself: no figure to compare with.
+    ::testing::Test::RecordProperty("logical_screen_wraps",
+                   std::to_string(logical_bytes) + " bytes over " + std::to_string(reach_bytes));
+    return;
+  }
   const LibraryImage rectangles = NestedRectangles(logical.width, logical.height, width);
   // The logical screen as it lies in video memory, seen from a display start offset; the
   // display stays put when there is no display-start routine.

@@ -15,19 +15,20 @@ inline constexpr int kVerticalSteps = 3;
 // A script that answers with `dialogue` and keeps the screens the checks look at.
 SequenceScript PictureScript(const std::string& dialogue);
 
+// Memory the bank numbers reach, when the memory test found them wrapping; 0: all of it.
+inline constexpr int64_t kWholeMemory = 0;
+
 // With gtest expectations: the observer's problems, the number of key waits of each test,
-// and every kept screen against its figure. Builds the figures, so the library's drawing
-// state is gone afterwards; call it once the run is over, with a machine attached.
-void ExpectPictures(const SequenceObserver& observer, const SequenceScript& script);
+// and every kept screen against its figure. The figures are drawn on a machine of its own
+// once the run is over.
+//
+// A logical screen larger than the memory the banks reach (`reach_bytes`) wraps over
+// itself as it is drawn, like the chip's bank register; its screens are then not compared.
+void ExpectPictures(const SequenceObserver& observer, const SequenceScript& script,
+                    int64_t reach_bytes);
 
-// A sequence observer that runs ExpectPictures when the run is over.
-class PictureCheck : public SequenceObserver {
- public:
-  explicit PictureCheck(const SequenceScript& script) : SequenceObserver(script), script_(script) {}
-  void afterRun(vpc::VirtualPc&) override { ExpectPictures(*this, script_); }
-
- private:
-  SequenceScript script_;
-};
+// The memory the banks reach as the findings print it: the memory test's result when it
+// found a wrap, else kWholeMemory.
+int64_t ReachFromFindings(const std::string& console);
 
 }  // namespace end_to_end

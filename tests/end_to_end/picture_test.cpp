@@ -25,10 +25,12 @@ TEST_P(PictureTest, ScreensAtTheKeyWaitsShowTheExpectedFigures) {
   if (expectation.path != ProgramPath::graphics) {
     GTEST_SKIP() << "no graphics on " << card.name << ": " << expectation.why;
   }
-  PictureCheck observer(PictureScript("257\n0\n0\n" + std::to_string(banking) + "\n "));
+  const SequenceScript script = PictureScript("257\n0\n0\n" + std::to_string(banking) + "\n ");
+  SequenceObserver observer(script);
   const ConsoleRun run = RunProgram(std::string(card.name), 0, observer);
-  EXPECT_TRUE(observer.reachedGraphics()) << run.err << run.out;
+  ASSERT_TRUE(observer.reachedGraphics()) << run.err << run.out;
   EXPECT_EQ(observer.waitsIn(Phase::closing), 1);  // "Any key to exit"
+  ExpectPictures(observer, script, ReachFromFindings(run.out));
 }
 
 INSTANTIATE_TEST_SUITE_P(

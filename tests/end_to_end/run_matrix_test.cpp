@@ -1,11 +1,13 @@
-// svgatest through its launcher, scripted, on every card of the catalogue: mode 257 with
-// every combination of the banking, scanline and display-offset methods. Each run ends by
-// itself, prints its findings, and measures the video memory wherever the bank numbers
-// wrap within the 257 banks the memory test tries.
+// The program scripted on every card of the catalogue: mode 257 with every combination of
+// the banking, scanline and display-offset methods. Each run ends by itself, prints its
+// findings, and measures the video memory wherever the bank numbers wrap within the 257
+// banks the memory test tries. (The script's keys go straight to the machine here; the
+// launcher's own scripted runs are in launcher_run_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "end_to_end/card_params.h"
 #include "end_to_end/card_paths.h"
@@ -43,17 +45,19 @@ void ExpectFindings(const std::string& out) {
   EXPECT_EQ(out.substr(out.size() - std::string(kEnd).size()), kEnd);
 }
 
-class RunMatrix : public ::testing::TestWithParam<vpc::CardEntry> {};
+// One test per card and banking method, so that the runs spread over the test jobs.
+class RunMatrix : public ::testing::TestWithParam<std::tuple<vpc::CardEntry, int>> {};
 
 TEST_P(RunMatrix, EveryMethodCombinationEndsWithItsFindings) {
-  const vpc::CardEntry& card = GetParam();
+  const auto& [card, banking] = GetParam();
   const CardExpectation expected = ExpectedPath(card);
   const std::string card_name(card.name);
 
   if (expected.path == ProgramPath::no_chip_routines) {
     // The dialogue is never reached: one run says it all.
-    const ConsoleRun run = RunSvgatest({"--card", card_name, "--display", "none", "--keys", "257\n0\n0\n0\n"});
-    EXPECT_EQ(run.exit_status, 0) << run.err;
+    if (banking != 0) GTEST_SKIP() << "the banking method is never asked on " << card.name;
+    ScriptObserver keys("257\n0\n0\n0\n");
+    const ConsoleRun run = RunProgram(card_name, 0, keys);
     EXPECT_TRUE(Contains(run.out, kNoRoutines)) << run.out;
     EXPECT_FALSE(Contains(run.out, kSupport)) << run.out;
     EXPECT_EQ(NumberAfter(run.out, "\n\nExtra mem test result => "), 0);
@@ -61,48 +65,50 @@ TEST_P(RunMatrix, EveryMethodCombinationEndsWithItsFindings) {
     return;
   }
 
-  for (int banking = 0; banking <= 2; ++banking) {
-    for (int scanline = 0; scanline <= 2; ++scanline) {
-      for (int offset = 0; offset <= 2; ++offset) {
-        SCOPED_TRACE("banking " + std::to_string(banking) + ", scanline " +
-                     std::to_string(scanline) + ", display offset " + std::to_string(offset) +
-                     " (" + expected.why + ")");
-        const std::string keys = "257\n" + std::to_string(scanline) + "\n" +
-                                 std::to_string(offset) + "\n" + std::to_string(banking) + "\n";
-        const ConsoleRun run = RunSvgatest({"--card", card_name, "--display", "none", "--keys", keys});
-        EXPECT_EQ(run.exit_status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-        EXPECT_TRUE(Contains(run.out, kSupport)) << run.out;
-        EXPECT_TRUE(Contains(run.out, "\n\nSelect mode (257,259,261)  => 257\n"));
-        EXPECT_TRUE(Contains(run.out, "\nSelect banking method (0-Std, 1-Attempt 64kb banks, "
-                                      "2-Simplest possible) => " + std::to_string(banking) + "\n"));
-        ExpectFindings(run.out);
-        const long memory_kb = NumberAfter(run.out, "\n\nExtra mem test result => ");
-        if (expected.path == ProgramPath::mode_refused) {
-          EXPECT_TRUE(Contains(run.out, kModeFailed)) << run.out;
-          EXPECT_EQ(memory_kb, 0);
-          continue;
-        }
-        EXPECT_FALSE(Contains(run.out, kModeFailed)) << run.out;
-        const long granularity = NumberAfter(run.out, "\nBank granularity      => ");
-        ASSERT_GT(granularity, 0) << run.out;
-        const long banks = long(expected.vram_kb) * 1024 / granularity;
-        if (banks <= 256) {
-          EXPECT_EQ(memory_kb, long(expected.vram_kb)) << run.out;
-        } else {
-          // No wrap within 257 banks prints 0; a bank register narrower than the memory
-          // wraps earlier, at the memory it reaches.
-          EXPECT_TRUE(memory_kb == 0 || (memory_kb * 1024 % granularity == 0 &&
-                                         memory_kb * 1024 <= 256 * granularity))
-              << memory_kb;
-        }
+  for (int scanline = 0; scanline <= 2; ++scanline) {
+    for (int offset = 0; offset <= 2; ++offset) {
+      SCOPED_TRACE("banking " + std::to_string(banking) + ", scanline " +
+                   std::to_string(scanline) + ", display offset " + std::to_string(offset) +
+                   " (" + expected.why + ")");
+      const std::string keys = "257\n" + std::to_string(scanline) + "\n" +
+                               std::to_string(offset) + "\n" + std::to_string(banking) + "\n";
+      ScriptObserver script(keys);
+      const ConsoleRun run = RunProgram(card_name, 0, script);
+      ASSERT_EQ(run.err, "");
+      EXPECT_TRUE(Contains(run.out, kSupport)) << run.out;
+      EXPECT_TRUE(Contains(run.out, "\n\nSelect mode (257,259,261)  => 257\n"));
+      EXPECT_TRUE(Contains(run.out, "\nSelect banking method (0-Std, 1-Attempt 64kb banks, "
+                                    "2-Simplest possible) => " + std::to_string(banking) + "\n"));
+      ExpectFindings(run.out);
+      const long memory_kb = NumberAfter(run.out, "\n\nExtra mem test result => ");
+      if (expected.path == ProgramPath::mode_refused) {
+        EXPECT_TRUE(Contains(run.out, kModeFailed)) << run.out;
+        EXPECT_EQ(memory_kb, 0);
+        continue;
+      }
+      EXPECT_FALSE(Contains(run.out, kModeFailed)) << run.out;
+      const long granularity = NumberAfter(run.out, "\nBank granularity      => ");
+      ASSERT_GT(granularity, 0) << run.out;
+      const long banks = long(expected.vram_kb) * 1024 / granularity;
+      if (banks <= 256) {
+        EXPECT_EQ(memory_kb, long(expected.vram_kb)) << run.out;
+      } else {
+        // No wrap within 257 banks prints 0; a bank register narrower than the memory
+        // wraps earlier, at the memory it reaches.
+        EXPECT_TRUE(memory_kb == 0 || (memory_kb * 1024 % granularity == 0 &&
+                                       memory_kb * 1024 <= 256 * granularity))
+            << memory_kb;
       }
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, RunMatrix, CatalogueCards(),
-                         [](const auto& info) { return CardTestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    CardsAndBankingMethods, RunMatrix, ::testing::Combine(CatalogueCards(), ::testing::Values(0, 1, 2)),
+    [](const auto& info) {
+      return CardTestName(std::get<0>(info.param).name) + "_banking_" +
+             std::to_string(std::get<1>(info.param));
+    });
 
 }  // namespace
 }  // namespace end_to_end

@@ -193,7 +193,11 @@ void SequenceObserver::checkBankFill(vpc::VirtualPc& pc, int filled_banks) {
 }
 
 void SequenceObserver::keep(vpc::VirtualPc& pc, Phase phase, int step) {
-  kept_.push_back(KeptScreen{phase, step, pc.renderFrame(), pc.vga().snapshot()});
+  const vpc::VgaCore& vga = pc.vga();
+  const CrtcRegisters registers{vga.reg(vpc::VgaUnit::crtc, 0x13), vga.reg(vpc::VgaUnit::crtc, 0x0C),
+                                vga.reg(vpc::VgaUnit::crtc, 0x0D),
+                                vga.reg(vpc::VgaUnit::attribute, 0x13)};
+  kept_.push_back(KeptScreen{phase, step, pc.renderFrame(), vga.snapshot(), registers});
 }
 
 }  // namespace end_to_end

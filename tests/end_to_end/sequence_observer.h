@@ -68,11 +68,20 @@ struct GraphicsStart {
   bool display_start_routine = false;
 };
 
+// The CRTC and attribute registers the scanline and display-start routines write.
+struct CrtcRegisters {
+  uint8_t offset = 0;         // CR13h
+  uint8_t start_high = 0;     // CR0Ch
+  uint8_t start_low = 0;      // CR0Dh
+  uint8_t pixel_panning = 0;  // AR13h
+};
+
 struct KeptScreen {
   Phase phase = Phase::dialogue;
   int step = 0;
   vpc::Frame frame;
   vpc::DisplaySnapshot display;
+  CrtcRegisters registers;
 };
 
 class SequenceObserver : public KeyWaitObserver {
