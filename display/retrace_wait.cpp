@@ -12,6 +12,9 @@ namespace {
 // interrupt has stopped (masked, or its vector taken over), and waiting longer would hang.
 constexpr int32_t kRetracesWithoutTick = 4;
 
+constexpr uint16_t kCrtcIndex = 0x3D4;
+constexpr uint16_t kCrtcData = 0x3D5;
+constexpr uint16_t kAttributeIndexAndData = 0x3C0;
 constexpr uint8_t kCrtcStartHigh = 0x0C;
 constexpr uint8_t kCrtcStartLow = 0x0D;
 // Attribute register 13h (horizontal pixel panning) with the palette address source bit,
@@ -19,15 +22,15 @@ constexpr uint8_t kCrtcStartLow = 0x0D;
 constexpr uint8_t kAttributePanningIndex = 0x33;
 
 void WriteCrtc(uint8_t index, uint8_t value) {
-  OutByte(kCrtcIndexPort, index);
-  OutByte(kCrtcDataPort, value);
+  OutByte(kCrtcIndex, index);
+  OutByte(kCrtcData, value);
 }
 
 }  // namespace
 
 int32_t WaitForStatus(uint8_t bits, StatusBits until) {
   for (int32_t unmet = 0; unmet < kRetraceWaitPasses; ++unmet) {
-    const uint8_t status = InByte(kInputStatusPort) & bits;
+    const uint8_t status = InByte(kInputStatus1Port) & bits;
     if (until == StatusBits::set ? status == bits : status == 0) return unmet;
   }
   return kRetraceWaitPasses;
@@ -55,7 +58,7 @@ void WaitRetraceTick() {
   bool in_retrace = true;
   int32_t retraces = 0;
   for (int32_t pass = 0; pass < kRetraceWaitPasses; ++pass) {
-    const bool retrace = (InByte(kInputStatusPort) & kStatusVerticalRetrace) != 0;
+    const bool retrace = (InByte(kInputStatus1Port) & kStatusVerticalRetrace) != 0;
     if ((gs.lib_flags & kLibRetraceTicked) != 0) return;
     if (retrace && !in_retrace && ++retraces >= kRetracesWithoutTick) return;
     in_retrace = retrace;
@@ -82,8 +85,8 @@ void SetDisplayStartNow(int32_t offset) {
   WriteCrtc(kCrtcStartHigh, static_cast<uint8_t>((offset >> 10) & 0xFF));
   // The status reads of the wait also put the attribute flip-flop on the index.
   gs.spin_count += WaitForStatus(kStatusVerticalRetrace, StatusBits::set);
-  OutByte(kAttributePort, kAttributePanningIndex);
-  OutByte(kAttributePort, static_cast<uint8_t>(2 * (offset & 3)));
+  OutByte(kAttributeIndexAndData, kAttributePanningIndex);
+  OutByte(kAttributeIndexAndData, static_cast<uint8_t>(2 * (offset & 3)));
   if (were_enabled) EnableInterrupts();
 }
 

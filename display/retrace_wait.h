@@ -8,11 +8,8 @@
 
 namespace svga {
 
-inline constexpr uint16_t kInputStatusPort = 0x3DA;
-inline constexpr uint16_t kCrtcIndexPort = 0x3D4;
-inline constexpr uint16_t kCrtcDataPort = 0x3D5;
-inline constexpr uint16_t kAttributePort = 0x3C0;
-inline constexpr uint16_t kAttributeReadPort = 0x3C1;
+// Input status 1 of the colour addressing the 256-colour modes use.
+inline constexpr uint16_t kInputStatus1Port = 0x3DA;
 inline constexpr uint8_t kStatusDisplayInactive = 0x01;  // bit 0: blanked or retracing
 inline constexpr uint8_t kStatusVerticalRetrace = 0x08;  // bit 3
 

@@ -9,6 +9,10 @@
 namespace svga {
 namespace {
 
+constexpr uint16_t kCrtcIndex = 0x3D4;
+constexpr uint16_t kCrtcData = 0x3D5;
+constexpr uint16_t kAttributeIndexAndData = 0x3C0;
+constexpr uint16_t kAttributeData = 0x3C1;
 constexpr uint8_t kCrtcOverflow = 0x07;
 constexpr uint8_t kCrtcMaximumScanLine = 0x09;
 constexpr uint8_t kCrtcLineCompare = 0x18;
@@ -19,13 +23,13 @@ constexpr uint8_t kAttributeModeControlIndex = 0x30;
 constexpr uint8_t kPanningCompatibility = 0x20;
 
 uint8_t ReadCrtc(uint8_t index) {
-  OutByte(kCrtcIndexPort, index);
-  return InByte(kCrtcDataPort);
+  OutByte(kCrtcIndex, index);
+  return InByte(kCrtcData);
 }
 
 void WriteCrtc(uint8_t index, uint8_t value) {
-  OutByte(kCrtcIndexPort, index);
-  OutByte(kCrtcDataPort, value);
+  OutByte(kCrtcIndex, index);
+  OutByte(kCrtcData, value);
 }
 
 // Sets or clears `bit` of a CRTC register, keeping the others.
@@ -53,10 +57,10 @@ void SetLineCompare(int32_t line) {
 }
 
 void EnablePanningCompat() {
-  InByte(kInputStatusPort);  // the attribute flip-flop to the index
-  OutByte(kAttributePort, kAttributeModeControlIndex);
-  const uint8_t mode_control = InByte(kAttributeReadPort);
-  OutByte(kAttributePort, static_cast<uint8_t>(mode_control | kPanningCompatibility));
+  InByte(kInputStatus1Port);  // the attribute flip-flop to the index
+  OutByte(kAttributeIndexAndData, kAttributeModeControlIndex);
+  const uint8_t mode_control = InByte(kAttributeData);
+  OutByte(kAttributeIndexAndData, static_cast<uint8_t>(mode_control | kPanningCompatibility));
 }
 
 int32_t SetSplitLine(int32_t line) {

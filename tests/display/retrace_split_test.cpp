@@ -95,7 +95,7 @@ uint8_t status_seen = 0;
 void WatchingHook() {
   svga::OutByte(0x3D4, 0x18);
   line_compare_seen = svga::InByte(0x3D5);
-  status_seen = svga::InByte(svga::kInputStatusPort);
+  status_seen = svga::InByte(svga::kInputStatus1Port);
 }
 
 TEST_F(RetraceTest, TickAppliesTheSplitLineDuringTheRetrace) {
@@ -127,7 +127,7 @@ TEST_F(RetraceTest, DisplayStartNowTakesEffectAtTheRetrace) {
   EXPECT_EQ(crtc(0x0C), (3203 >> 10) & 0xFF);
   EXPECT_EQ(crtc(0x0D), (3203 >> 2) & 0xFF);
   EXPECT_EQ(attribute(0x13), 6);
-  EXPECT_NE(svga::InByte(svga::kInputStatusPort) & svga::kStatusVerticalRetrace, 0);
+  EXPECT_NE(svga::InByte(svga::kInputStatus1Port) & svga::kStatusVerticalRetrace, 0);
   EXPECT_GT(gs.spin_count, 0);
   EXPECT_TRUE(svga::InterruptsEnabled());
 }

@@ -26,7 +26,7 @@ TEST_F(TickTest, EveryTickEndsInTheRetraceOncePerFrame) {
   const double start = seconds();
   for (int frame = 0; frame < 150; ++frame) {
     svga::WaitRetrace();
-    ASSERT_NE(svga::InByte(svga::kInputStatusPort) & svga::kStatusVerticalRetrace, 0) << frame;
+    ASSERT_NE(svga::InByte(svga::kInputStatus1Port) & svga::kStatusVerticalRetrace, 0) << frame;
   }
   EXPECT_EQ(gs.tick_count, 150);
   EXPECT_NEAR(gs.tick_count / (seconds() - start), 1193182.0 / kFrameCounts, 0.5);
