@@ -9,6 +9,8 @@
 #include "colour/palette_list.h"
 #include "colour/palette_types.h"
 #include "colour/standard_colormap.h"
+#include "chips/banking_method.h"
+#include "chips/chip_driver.h"
 #include "core/graphics_state.h"
 #include "core/pages.h"
 #include "core/power_of_two.h"
