@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "end_to_end/picture_checks.h"
 #include "end_to_end/sequence_observer.h"
 #include "end_to_end/vesa_graphics_run.h"
 #include "test/test_routines.h"
@@ -63,27 +64,22 @@ TEST(MethodChoice, TheChosenRoutinesWriteTheLineOffsetStartAddressAndPanning) {
 
 TEST(MethodChoice, DetectedRoutinesStayWhenTheAnswerIsAnythingElse) {
   // A VESA card's chip driver has no routines: answers 0, 3 and -1 leave none, so the
-  // width test and the panning change nothing.
+  // width test keeps the logical screen SetS8Mode set up and the panning steps, each still
+  // waiting for its key, leave the display where it is.
   for (int32_t answer : {0, 3, -1}) {
-    SequenceScript script;
-    script.dialogue = "";
-    script.check_bank_fill = false;
-    script.horizontal_steps = 3;
-    script.vertical_steps = 1;
-    script.kept_horizontal_steps = {2};
-    script.kept_vertical_steps = {1};
+    SCOPED_TRACE(answer);
+    const SequenceScript script = PictureScript("");
     SequenceObserver observer(script);
     const ConsoleRun run = RunVesaGraphics(kCard, answer, answer, observer);
     ASSERT_NE(run.exit_status, kModeNotSet) << run.err;
-    EXPECT_FALSE(observer.start().scanline_routine) << answer;
-    EXPECT_FALSE(observer.start().display_start_routine) << answer;
-    const KeptScreen* first = observer.find(Phase::rectangles);
+    EXPECT_FALSE(observer.start().scanline_routine);
+    EXPECT_FALSE(observer.start().display_start_routine);
+    ExpectPictures(observer, script, kWholeMemory);
     const KeptScreen* panned = observer.find(Phase::vertical_panning, 1);
-    ASSERT_NE(first, nullptr);
     ASSERT_NE(panned, nullptr);
-    EXPECT_EQ(first->display.line_bytes, 640u) << answer;
-    EXPECT_EQ(panned->display.start_byte, 0u) << answer;
-    EXPECT_EQ(panned->display.pixel_panning, 0) << answer;
+    EXPECT_EQ(panned->display.start_byte, 0u);
+    EXPECT_EQ(panned->display.line_bytes, 640u);
+    EXPECT_EQ(panned->display.pixel_panning, 0);
   }
 }
 
