@@ -1,6 +1,8 @@
 // The svga library: everything an application includes.
 #pragma once
 
+#include "chips/banking_method.h"
+#include "chips/chip_driver.h"
 #include "colour/colour_mixing.h"
 #include "colour/dac.h"
 #include "colour/palette_chart.h"
@@ -9,8 +11,6 @@
 #include "colour/palette_list.h"
 #include "colour/palette_types.h"
 #include "colour/standard_colormap.h"
-#include "chips/banking_method.h"
-#include "chips/chip_driver.h"
 #include "core/graphics_state.h"
 #include "core/pages.h"
 #include "core/power_of_two.h"
