@@ -18,7 +18,8 @@ class StopwatchTest : public RetraceTest {
  protected:
   void SetUp() override {
     RetraceTest::SetUp();
-    svga::SetTimerDivisor(0);  // the rate generator at its longest period, as InitGraphics leaves it
+    // The rate generator at its longest period, as InitGraphics leaves the PIT.
+    svga::SetTimerDivisor(0);
   }
   static double Counts(uint64_t microseconds) { return microseconds * 1.193182; }
 };

@@ -91,7 +91,9 @@ TEST_P(MissedRetraceTest, FallsBackToTheNominalPeriod) {
   // The program holds interrupts off across the moment the tick was due.
   svga::DisableInterrupts();
   svga::WaitRetracePoll();
-  if (GetParam().until_retrace_end) svga::WaitForStatus(svga::kStatusVerticalRetrace, svga::StatusBits::clear);
+  if (GetParam().until_retrace_end) {
+    svga::WaitForStatus(svga::kStatusVerticalRetrace, svga::StatusBits::clear);
+  }
   svga::EnableInterrupts();
   EXPECT_EQ(gs.tick_count, ticks + 1);
   if (GetParam().until_retrace_end) {
