@@ -4,9 +4,11 @@
 // written in 64 KB "bank" chunks.
 //
 // Each benchmark is registered per drawing target and size. The target says where drawing
-// goes: for now a memory image (the window fields pointed at its pixels, bank switching
-// off). Targets through the machine (linear framebuffer, 64 KB and 4 KB-granular windows)
-// are further entries of kTargets once the machine's VESA BIOS sets those modes up.
+// goes: a memory image (the window fields pointed at its pixels, bank switching off), or a
+// VESA mode on the virtual PC drawn through its linear framebuffer, its 64 KB windows or
+// its windows in 4 KB steps (screen_target.h). For the screen targets the limits are also
+// measured on the machine: memset into the mapped framebuffer, and memset window by window
+// after the library's own bank switch.
 //
 // Run: build-*/bench/draw_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
@@ -20,11 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "banking/bank_tracking.h"
 #include "core/flags.h"
 #include "core/geometry.h"
 #include "core/graphics_state.h"
 #include "draw/lines.h"
 #include "draw/svga256.h"
+#include "screen_target.h"
 
 namespace {
 
@@ -71,14 +75,15 @@ struct AlignedBuffer {
 
 struct Target {
   const char* name;
-  // Points the library at a W x H screen of one byte per pixel; the routine set installed.
-  std::function<void(const Size&)> install;
+  // Points the library at a W x H screen of one byte per pixel, the routine set installed.
+  // What it hands back keeps the target open while held; null, with `error` set, when the
+  // target cannot be opened.
+  std::function<std::shared_ptr<void>(const Size&, std::string& error)> open;
 };
 
 // Drawing redirected into a memory image, as drawToImage leaves the fields.
-void InstallImage(const Size& size) {
-  static std::unique_ptr<AlignedBuffer> image;
-  image = std::make_unique<AlignedBuffer>(static_cast<size_t>(size.width) * size.height);
+std::shared_ptr<void> OpenImage(const Size& size, std::string&) {
+  auto image = std::make_shared<AlignedBuffer>(static_cast<size_t>(size.width) * size.height);
   gs.graph_on = 1;
   gs.color_bits = 8;
   gs.w_window = gs.r_window = image->bytes;
@@ -94,9 +99,26 @@ void InstallImage(const Size& size) {
   gs.w_win_end = gs.r_win_end = gs.bank_size;
   gs.lib_flags |= svga::kLibDrawToImage;
   svga::InstallSvga256Routines();
+  return image;
 }
 
-const Target kTargets[] = {{"image", InstallImage}};
+template <bench::ScreenAccess access>
+std::shared_ptr<void> OpenScreen(const Size& size, std::string& error) {
+  return bench::OpenScreen(access, size.width, size.height, error);
+}
+
+const Target kTargets[] = {{"image", OpenImage},
+                           {"framebuffer", OpenScreen<bench::ScreenAccess::framebuffer>},
+                           {"window64k", OpenScreen<bench::ScreenAccess::windows_64k>},
+                           {"window4k", OpenScreen<bench::ScreenAccess::windows_4k>}};
+
+// Opens the target for one benchmark; null (the benchmark skipped) when it cannot be opened.
+std::shared_ptr<void> Open(benchmark::State& state, const Target& target, const Size& size) {
+  std::string error;
+  std::shared_ptr<void> opened = target.open(size, error);
+  if (!opened) state.SkipWithError((std::string(target.name) + ": " + error).c_str());
+  return opened;
+}
 
 // ---------------------------------------------------------------------------------------
 // Workloads.
@@ -228,7 +250,8 @@ svga::Rect16 ToRect(const Box& b) {
 // The library on the workloads.
 
 void FillRectFull(benchmark::State& state, const Target& target, Size size) {
-  target.install(size);
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
   const svga::Rect16 whole{0, 0, static_cast<int16_t>(size.width - 1), static_cast<int16_t>(size.height - 1)};
   int32_t iteration = 0;
   for (auto _ : state) {
@@ -240,7 +263,8 @@ void FillRectFull(benchmark::State& state, const Target& target, Size size) {
 
 void FillRectBoxes(benchmark::State& state, const Target& target, Size size, uint64_t seed,
                    int32_t count, int32_t side) {
-  target.install(size);
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
   std::vector<svga::Rect16> rects;
   std::vector<int32_t> colours;
   for (const Box& b : Rectangles(seed, count, side, size)) {
@@ -255,7 +279,8 @@ void FillRectBoxes(benchmark::State& state, const Target& target, Size size, uin
 }
 
 void HLineSpans(benchmark::State& state, const Target& target, Size size) {
-  target.install(size);
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
   const std::vector<Box> spans = Spans(0x4C494E48, size, false);
   if (!MatchesDefinition(state, "hline", size, SpanPixels(spans))) return;
   for (auto _ : state) {
@@ -266,7 +291,8 @@ void HLineSpans(benchmark::State& state, const Target& target, Size size) {
 }
 
 void VLineSpans(benchmark::State& state, const Target& target, Size size) {
-  target.install(size);
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
   const std::vector<Box> spans = Spans(0x4C494E56, size, true);
   if (!MatchesDefinition(state, "vline", size, SpanPixels(spans))) return;
   for (auto _ : state) {
@@ -277,7 +303,8 @@ void VLineSpans(benchmark::State& state, const Target& target, Size size) {
 }
 
 void DrawLines(benchmark::State& state, const Target& target, Size size) {
-  target.install(size);
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
   const std::vector<Box> lines = LineWorkload(size);
   const int64_t pixels = ReferenceLinePixels(lines, size);
   if (!MatchesDefinition(state, "line", size, pixels)) return;
@@ -402,6 +429,38 @@ void MemsetBankRows(benchmark::State& state, Size size) {
   Report(state, int64_t{size.width} * size.height, size.height);
 }
 
+// The machine's framebuffer: one memset over the W x H screen at the mapped address.
+void MemsetFramebuffer(benchmark::State& state, const Target& target, Size size) {
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
+  const size_t screen_bytes = static_cast<size_t>(size.width) * size.height;
+  int32_t iteration = 0;
+  for (auto _ : state) {
+    std::memset(gs.w_window, iteration++ & 255, screen_bytes);
+    benchmark::ClobberMemory();
+  }
+  Report(state, static_cast<int64_t>(screen_bytes), 1);
+}
+
+// The machine's windows: the screen window by window, each after the library's write-bank
+// switch (the card's bank routine and the machine's window copies), one memset per window.
+void MemsetWindowChunks(benchmark::State& state, const Target& target, Size size) {
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
+  const int32_t screen_bytes = size.width * size.height;
+  const int32_t window_bytes = gs.bank_size;
+  int32_t iteration = 0;
+  for (auto _ : state) {
+    const int value = iteration++ & 255;
+    for (int32_t offset = 0; offset < screen_bytes; offset += window_bytes) {
+      svga::setWriteBank(offset >> gs.pow_adr_to_bank);
+      std::memset(gs.w_window, value, static_cast<size_t>(std::min(window_bytes, screen_bytes - offset)));
+    }
+    benchmark::ClobberMemory();
+  }
+  Report(state, screen_bytes, (screen_bytes + window_bytes - 1) / window_bytes);
+}
+
 void MemsetColdDram(benchmark::State& state, Size size) {
   constexpr size_t kPool = size_t{256} << 20;
   AlignedBuffer pool(kPool);
@@ -449,6 +508,12 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_chunks", size).c_str(), MemsetBankChunks, size);
     benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_rows", size).c_str(), MemsetBankRows, size);
     benchmark::RegisterBenchmark(Name("limit", "memset_cold_dram", size).c_str(), MemsetColdDram, size);
+    benchmark::RegisterBenchmark(Name("limit", "memset_framebuffer", size).c_str(), MemsetFramebuffer,
+                                 kTargets[1], size);
+    for (const Target& windows : {kTargets[2], kTargets[3]}) {
+      benchmark::RegisterBenchmark(Name("limit", std::string("memset_") + windows.name + "_chunks", size).c_str(),
+                                   MemsetWindowChunks, windows, size);
+    }
   }
   return true;
 }();
