@@ -55,7 +55,9 @@ void FrontendHost::waitForInput() {
 void FrontendHost::waitForKey(vpc::VirtualPc& pc) {
   // Prompts without a line end are printed before the program waits for the answer.
   std::fflush(stdout);
-  const vpc::Frame frame = pc.renderFrame();
+  // Nobody looks at the screen without a display or snapshots: skip the render then.
+  const bool screen_wanted = setup_.display != nullptr || setup_.snapshots != nullptr;
+  const vpc::Frame frame = screen_wanted ? pc.renderFrame() : vpc::Frame{};
   writeSnapshot(frame);
   show(frame, ShowReason::key_wait);
   std::vector<vpc::KeyStroke> keys;
