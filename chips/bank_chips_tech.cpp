@@ -40,7 +40,7 @@ constexpr BankArrangement kSingle = SingleBank(SelectBanks<kLowMap>);
 
 // XR0C := offset bits 18-19, all with interrupts off.
 void DisplayStartChipsTech(uint32_t offset) {
-  InterruptsOff off;
+  InterruptsHeld off;
   WriteRegister(RegisterFile::extension, kXr0CStartHigh, (offset >> 18) & 3);
   crtcStart18(offset);
 }

@@ -64,7 +64,7 @@ void DisplayStartCirrus54(uint32_t offset) {
     WriteRegister(RegisterFile::crtc, kCr1DOverlay, overlay);
     shadows.StartShadow2 = overlay;
   }
-  InterruptsOff off;
+  InterruptsHeld off;
   crtcStart18(offset);
 }
 

@@ -61,7 +61,7 @@ void ModifyGr42(uint8_t mask, uint32_t bits) {
 
 // GR42 bits 2-3 := offset bits 18-19, all with interrupts off.
 void DisplayStartCompaq(uint32_t offset) {
-  InterruptsOff off;
+  InterruptsHeld off;
   WriteRegister(RegisterFile::graphics, kGr0FKey, kExtensionsKey);
   ModifyGr42(kStartBits, ((offset >> 18) & 3) << 2);
   crtcStart18(offset);
@@ -70,7 +70,7 @@ void DisplayStartCompaq(uint32_t offset) {
 // The offset register counts width / 4 here ("K4"); its ninth bit is GR42 bit 0.
 void ScanlineCompaq(uint32_t width) {
   {
-    InterruptsOff off;
+    InterruptsHeld off;
     ModifyGr42(kOffsetBit8, (width / 4) >> 8);
   }
   crtcOffsetK4(width);

@@ -69,19 +69,4 @@ inline uint8_t WithField(uint8_t shadow, uint8_t mask, uint32_t bits) {
 // Bit `from` of `value` moved to bit `to`.
 inline uint32_t BitTo(uint32_t value, int from, int to) { return ((value >> from) & 1u) << to; }
 
-// Interrupts off for the life of the guard; the caller's interrupt state comes back at
-// the end, so a display-start routine called with interrupts off leaves them off.
-class InterruptsOff {
- public:
-  InterruptsOff() : were_enabled_(InterruptsEnabled()) { DisableInterrupts(); }
-  ~InterruptsOff() {
-    if (were_enabled_) EnableInterrupts();
-  }
-  InterruptsOff(const InterruptsOff&) = delete;
-  InterruptsOff& operator=(const InterruptsOff&) = delete;
-
- private:
-  bool were_enabled_;
-};
-
 }  // namespace svga

@@ -85,7 +85,7 @@ uint8_t StartPr3(uint32_t offset) {
 
 void DisplayStartWd(uint32_t offset) {
   WriteRegister(RegisterFile::graphics, kGr0DPr3, StartPr3(offset));
-  InterruptsOff off;
+  InterruptsHeld off;
   crtcStart18(offset);
 }
 
@@ -94,7 +94,7 @@ void DisplayStartWd33(uint32_t offset) {
   WriteRegister(RegisterFile::crtc, kCr3EExtension,
                 WithField(chip_shadows.StartShadow2, 0x40, BitTo(offset, 20, 6)));
   WriteRegister(RegisterFile::graphics, kGr0DPr3, StartPr3(offset));
-  InterruptsOff off;
+  InterruptsHeld off;
   crtcStart18(offset);
 }
 

@@ -19,23 +19,21 @@ int LowIndex(int index) { return index & 0xFF; }
 // colour to another register. Each register is therefore written with interrupts off,
 // and the caller's interrupt state comes back afterwards.
 void WriteDacRegister(int index, uint8_t red6, uint8_t green6, uint8_t blue6) {
-  bool enabled = InterruptsEnabled();
-  if (enabled) DisableInterrupts();
+  const InterruptsHeld held;
   OutByte(kDacWriteIndexPort, static_cast<uint8_t>(index));
   OutByte(kDacDataPort, red6);
   OutByte(kDacDataPort, green6);
   OutByte(kDacDataPort, blue6);
-  if (enabled) EnableInterrupts();
 }
 
 void ReadDacRegister(int index, PaletteEntry& entry) {
-  bool enabled = InterruptsEnabled();
-  if (enabled) DisableInterrupts();
-  OutByte(kDacReadIndexPort, static_cast<uint8_t>(index));
-  entry.red = FromDac(InByte(kDacDataPort));
-  entry.green = FromDac(InByte(kDacDataPort));
-  entry.blue = FromDac(InByte(kDacDataPort));
-  if (enabled) EnableInterrupts();
+  {
+    const InterruptsHeld held;
+    OutByte(kDacReadIndexPort, static_cast<uint8_t>(index));
+    entry.red = FromDac(InByte(kDacDataPort));
+    entry.green = FromDac(InByte(kDacDataPort));
+    entry.blue = FromDac(InByte(kDacDataPort));
+  }
   entry.flags = 0;
 }
 

@@ -9,21 +9,6 @@
 namespace svga {
 namespace {
 
-// Keeps interrupts off for its lifetime and puts the flag back as it found it, so a view
-// update made inside an interrupt handler does not enable interrupts there.
-class InterruptsHeld {
- public:
-  InterruptsHeld() : were_enabled_(InterruptsEnabled()) { DisableInterrupts(); }
-  ~InterruptsHeld() {
-    if (were_enabled_) EnableInterrupts();
-  }
-  InterruptsHeld(const InterruptsHeld&) = delete;
-  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
- private:
-  bool were_enabled_;
-};
-
 void StoreView(const Box& view) {
   gs.viewx1 = view.x1;
   gs.viewy1 = view.y1;

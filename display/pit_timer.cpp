@@ -7,12 +7,10 @@
 namespace svga {
 
 int32_t ReadTimer() {
-  const bool were_enabled = InterruptsEnabled();
-  DisableInterrupts();
+  const InterruptsHeld held;
   OutByte(kPitControlPort, kPitLatchChannel0);
   const uint8_t low = InByte(kPitChannel0Port);
   const uint8_t high = InByte(kPitChannel0Port);
-  if (were_enabled) EnableInterrupts();
   return int32_t{low} | (int32_t{high} << 8);
 }
 

@@ -3,24 +3,8 @@
 #include "platform/interrupts.h"
 
 namespace svga {
-namespace {
-
 // The tick walks the list at interrupt time: the main program changes it with interrupts
-// disabled so that the tick never sees a half-moved list.
-class InterruptsHeld {
- public:
-  InterruptsHeld() : were_enabled_(InterruptsEnabled()) { DisableInterrupts(); }
-  ~InterruptsHeld() {
-    if (were_enabled_) EnableInterrupts();
-  }
-  InterruptsHeld(const InterruptsHeld&) = delete;
-  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
- private:
-  bool were_enabled_;
-};
-
-}  // namespace
+// held off (InterruptsHeld) so that the tick never sees a half-moved list.
 
 int32_t AddRetraceHook(RetraceHook routine) {
   if (routine == nullptr) return kHookListFull;

@@ -79,15 +79,13 @@ void SetDisplayStartNow(int32_t offset) {
   // The CRTC latches the start address at the retrace: written during the active display,
   // the whole of it takes effect at once.
   WaitForStatus(kStatusDisplayInactive, StatusBits::clear);
-  const bool were_enabled = InterruptsEnabled();
-  DisableInterrupts();
+  const InterruptsHeld held;
   WriteCrtc(kCrtcStartLow, static_cast<uint8_t>((offset >> 2) & 0xFF));
   WriteCrtc(kCrtcStartHigh, static_cast<uint8_t>((offset >> 10) & 0xFF));
   // The status reads of the wait also put the attribute flip-flop on the index.
   gs.spin_count += WaitForStatus(kStatusVerticalRetrace, StatusBits::set);
   OutByte(kAttributeIndexAndData, kAttributePanningIndex);
   OutByte(kAttributeIndexAndData, static_cast<uint8_t>(2 * (offset & 3)));
-  if (were_enabled) EnableInterrupts();
 }
 
 }  // namespace svga

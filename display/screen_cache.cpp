@@ -100,14 +100,12 @@ void flushCache() {
   if ((gs.lib_flags & kLibCacheAllocated) == 0 || (gs.lib_flags & kLibDrawToImage) != 0) return;
   // The retrace tick may flush too: an entry applied twice would undo an exclusive-or, so
   // a flush is not interrupted.
-  const bool were_enabled = InterruptsEnabled();
-  DisableInterrupts();
+  const InterruptsHeld held;
   for (int32_t page = 0; page < gs.cache_pages; ++page) {
     if (gs.cache_ptr[page] <= gs.cache_start[page]) continue;
     FlushPage(page);
     gs.cache_ptr[page] = gs.cache_start[page];
   }
-  if (were_enabled) EnableInterrupts();
 }
 
 int32_t reserveCache(int32_t first_page, int32_t last_page, int32_t entries) {

@@ -50,10 +50,8 @@ void SetLineCompareNow(int32_t line) {
 
 void SetLineCompare(int32_t line) {
   WaitRetrace();
-  const bool were_enabled = InterruptsEnabled();
-  DisableInterrupts();
+  const InterruptsHeld held;
   SetLineCompareNow(line);
-  if (were_enabled) EnableInterrupts();
 }
 
 void EnablePanningCompat() {

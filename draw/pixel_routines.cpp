@@ -93,10 +93,8 @@ void cachePixel(int32_t x, int32_t y, int32_t colour) {
     if (CacheQueueFull(page)) return;
   }
   // The retrace tick may flush the cache: the append and the pointer move are one step.
-  const bool were_enabled = InterruptsEnabled();
-  DisableInterrupts();
+  const InterruptsHeld held;
   *gs.cache_ptr[page]++ = CacheEntryBase(static_cast<uint8_t>(colour)) | CacheOffsetInPage(offset);
-  if (were_enabled) EnableInterrupts();
 }
 
 }  // namespace svga::svga256
