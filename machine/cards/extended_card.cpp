@@ -1,5 +1,7 @@
 #include "machine/cards/extended_card.h"
 
+#include <cstdlib>
+
 #include "machine/vga/vga_core.h"
 
 namespace vpc {
@@ -45,6 +47,17 @@ void ExtendedCard::setExtensionRegister(VgaUnit unit, uint8_t index, uint8_t val
 
 void ExtendedCard::windowMapChanged() {
   if (core_ != nullptr) core_->windowMapChanged();
+}
+
+uint32_t NearestClockIndex(std::span<const uint32_t> clocks_hz, uint32_t hz) {
+  uint32_t best = 0;
+  for (uint32_t index = 1; index < clocks_hz.size(); ++index) {
+    if (std::llabs(int64_t(clocks_hz[index]) - int64_t(hz)) <
+        std::llabs(int64_t(clocks_hz[best]) - int64_t(hz))) {
+      best = index;
+    }
+  }
+  return best;
 }
 
 }  // namespace vpc

@@ -59,4 +59,8 @@ class ExtendedCard : public Card {
   IndexWidths widths_;
 };
 
+// The entry of a chip's clock table (its crystals or clock chip, in the order the clock
+// select bits count them) nearest to `hz`: what a BIOS picks for a mode's dot clock.
+uint32_t NearestClockIndex(std::span<const uint32_t> clocks_hz, uint32_t hz);
+
 }  // namespace vpc

@@ -6,6 +6,7 @@
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
+#include "machine/vga/vga_registers.h"
 
 namespace vpc {
 namespace {
@@ -18,7 +19,9 @@ constexpr uint8_t kPr20Gate = 3;
 constexpr uint8_t kGr09Pr0A = 0x09;
 constexpr uint8_t kGr0APr0B = 0x0A;
 constexpr uint8_t kGr0BPr1 = 0x0B;
+constexpr uint8_t kGr0CPr2 = 0x0C;
 constexpr uint8_t kGr0DPr3 = 0x0D;
+constexpr uint8_t kGr0EPr4 = 0x0E;
 constexpr uint8_t kGr0FPr5 = 0x0F;
 // CRTC: PR10 and the registers it opens.
 constexpr uint8_t kCr29Pr10 = 0x29;
@@ -36,7 +39,19 @@ constexpr uint8_t kPr1SplitWindow = 0x08;     // GR0B bit 3: PR0B maps the upper
 constexpr uint8_t kPr1MemoryStrap = 0xC0;     // GR0B bits 6-7
 constexpr uint8_t kPr31SeparateBanks = 0x80;  // SR11 bit 7: PR0A reads, PR0B writes
 constexpr uint8_t kCr3E2MbStrap = 0x80;
+constexpr uint8_t kCr3EStartBit18 = 0x40;
+constexpr uint8_t kPr3StartBits = 0x18;       // GR0D bits 3-4: start bits 16-17
+constexpr uint8_t kPr2ClockSelect2 = 0x02;    // GR0C bit 1: third clock select line
+constexpr uint8_t kPr4PackedPixel = 0x01;     // GR0E bit 0: 8-bit video path, 256 colours
+constexpr uint8_t kPr34BankBits8 = 0xC0;      // SR14 bit 6 PR0A, bit 7 PR0B
 constexpr uint32_t kGranularity = 0x1000;
+
+// The clock chip's eight frequencies, numbered by PR2 bit 1 above Misc Output bits 2-3.
+constexpr uint32_t kClocksHz[] = {25175000, 28322000, 65000000, 36000000,
+                                  40000000, 44900000, 50350000, 31500000};
+constexpr uint32_t kStartUnitBytes = 4;
+constexpr uint32_t kOffsetUnitBytes = 8;
+constexpr uint32_t kOffsetRegisterLimit = 1u << 8;  // CR13 only
 
 const WdVariant kVariants[] = {
     // name,     generation,              banks, CR31,  ID,         bank bit 8
@@ -62,6 +77,24 @@ uint8_t MemoryStrap(uint32_t vram_kb) {
   return vram_kb >= 512 ? 0x80 : 0x40;
 }
 
+// The VESA BIOS of the WD90C00 and later (VBE 1.2); the PVGA1A's ROM predates VESA. With
+// PR31 (90C11 and later) the BIOS reports PR0A as a read window and PR0B as a write window,
+// both 64 KB at A000h; the 90C00 has one read/write window through PR0A.
+VesaPersonality PersonalityOf(const WdVariant& variant) {
+  VesaPersonality personality;
+  personality.version = 0x0102;
+  personality.oem_string = std::string("Western Digital ") + variant.name + " VGA";
+  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C}, {0x105, 0x60},
+                       {0x03, 0x03},  {0x13, 0x13}};
+  personality.windows.granularity_kb = 4;
+  if (AtLeast(variant.generation, WdGeneration::wd90c1x)) {
+    personality.windows.a_attributes = kWindowExists | kWindowReadable;
+    personality.windows.b_attributes = kWindowExists | kWindowWritable;
+    personality.windows.b_segment = 0xA000;
+  }
+  return personality;
+}
+
 class WdCard final : public ExtendedCard {
  public:
   WdCard(const WdVariant& variant, uint32_t vram_kb)
@@ -73,6 +106,7 @@ class WdCard final : public ExtendedCard {
                                variant_.name + " VGA BIOS";
     // "VGA=" at C007Dh is the signature every Paradise-derived BIOS carries.
     rom_ = BuildVideoRom({{0x007D, "VGA="}, {0x0090, banner}});
+    personality_ = PersonalityOf(variant_);
   }
 
   void windowMap(const VgaCore& core, WindowMap& map) const override {
@@ -101,7 +135,80 @@ class WdCard final : public ExtendedCard {
     extensions.start_address_high =
         uint32_t((pr3 >> 3) & 3) << 16 |
         uint32_t(registers_.unit(VgaUnit::crtc).bit(kCr3EExtension, 6)) << 18;
+    extensions.packed_pixel_8bpp =
+        registers_.unit(VgaUnit::graphics).value(kGr0EPr4) & kPr4PackedPixel;
+    // The standard modes keep to the VGA's two crystals.
+    if (extensions.packed_pixel_8bpp && core_ != nullptr) {
+      extensions.dot_clock_hz = kClocksHz[clockIndex()];
+    }
     return extensions;
+  }
+
+  const VesaPersonality* vesaPersonality() const override {
+    return variant_.generation == WdGeneration::pvga1a ? nullptr : &personality_;
+  }
+
+  bool programMode(const VesaModeGeometry& mode) override {
+    const uint32_t offset_units = mode.line_bytes / kOffsetUnitBytes;
+    if (mode.bits_per_pixel != 8 || mode.line_bytes % kOffsetUnitBytes != 0 ||
+        offset_units >= kOffsetRegisterLimit || core_ == nullptr) {
+      return false;
+    }
+    const uint32_t clock = NearestClockIndex(kClocksHz, mode.timing.dot_clock_hz);
+    core_->setMiscOutput(static_cast<uint8_t>((core_->miscOutput() & ~vga::kClockSelectMask) |
+                                              (clock & 3) << 2));
+    update(VgaUnit::graphics, kGr0CPr2, kPr2ClockSelect2, (clock & 4) ? kPr2ClockSelect2 : 0);
+    resetBanks();
+    // PR31 bit 7 gives the read and the write window a bank each, as the BIOS reports them.
+    if (AtLeast(variant_.generation, WdGeneration::wd90c1x)) {
+      update(VgaUnit::sequencer, kSr11Pr31, kPr31SeparateBanks, kPr31SeparateBanks);
+    }
+    update(VgaUnit::graphics, kGr0EPr4, kPr4PackedPixel, kPr4PackedPixel);
+    return true;
+  }
+
+  void enterStandardMode() override {
+    update(VgaUnit::graphics, kGr0EPr4, kPr4PackedPixel, 0);
+    update(VgaUnit::graphics, kGr0CPr2, kPr2ClockSelect2, 0);
+    update(VgaUnit::sequencer, kSr11Pr31, kPr31SeparateBanks, 0);
+    resetBanks();
+  }
+
+  void setWindowBank(VesaWindow window, uint32_t bank) override {
+    const bool a = window == VesaWindow::a;
+    update(VgaUnit::graphics, a ? kGr09Pr0A : kGr0APr0B, 0xFF, uint8_t(bank));
+    if (variant_.bank_bit_8) {
+      const uint8_t bit = a ? 0x40 : 0x80;
+      update(VgaUnit::sequencer, kSr14Pr34, bit, (bank & 0x100) ? bit : 0);
+    }
+  }
+
+  uint32_t windowBank(VesaWindow window) const override {
+    const bool a = window == VesaWindow::a;
+    uint32_t bank = registers_.unit(VgaUnit::graphics).value(a ? kGr09Pr0A : kGr0APr0B);
+    if (variant_.bank_bit_8) {
+      bank |= uint32_t(registers_.unit(VgaUnit::sequencer).bit(kSr14Pr34, a ? 6 : 7)) << 8;
+    }
+    return bank;
+  }
+
+  bool setDisplayStart(uint32_t byte_offset) override {
+    const uint32_t address = byte_offset / kStartUnitBytes;
+    const int extension_bits = variant_.bank_bit_8 ? 3 : 2;
+    if (address >> (16 + extension_bits) != 0 || core_ == nullptr) return false;
+    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
+    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
+    update(VgaUnit::graphics, kGr0DPr3, kPr3StartBits, uint8_t(((address >> 16) & 3) << 3));
+    update(VgaUnit::crtc, kCr3EExtension, kCr3EStartBit18,
+           ((address >> 18) & 1) ? kCr3EStartBit18 : 0);
+    return true;
+  }
+
+  bool setLineOffset(uint32_t bytes) override {
+    const uint32_t units = (bytes + kOffsetUnitBytes - 1) / kOffsetUnitBytes;
+    if (units == 0 || units >= kOffsetRegisterLimit || core_ == nullptr) return false;
+    core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
+    return true;
   }
 
  protected:
@@ -191,7 +298,32 @@ class WdCard final : public ExtendedCard {
     }
   }
 
+  uint32_t clockIndex() const {
+    const uint32_t misc = (core_->miscOutput() & vga::kClockSelectMask) >> 2;
+    return misc | (registers_.unit(VgaUnit::graphics).value(kGr0CPr2) & kPr2ClockSelect2 ? 4 : 0);
+  }
+
+  // Machine-side read-modify-write of the bits in `mask` (the BIOS model): every bit the
+  // chip implements, whatever the keys; straps keep their value.
+  void update(VgaUnit unit, uint8_t index, uint8_t mask, uint8_t bits) {
+    ExtensionRegisterFile& file = registers_.unit(unit);
+    if (!file.decodes(index)) return;
+    file.write(index, static_cast<uint8_t>((file.value(index) & ~mask) | (bits & mask)), ~0u);
+    registerWritten(unit, index);
+  }
+
+  // Banks 0, the window neither split nor separated, display start bits 0.
+  void resetBanks() {
+    update(VgaUnit::graphics, kGr09Pr0A, 0xFF, 0);
+    update(VgaUnit::graphics, kGr0APr0B, 0xFF, 0);
+    update(VgaUnit::graphics, kGr0BPr1, kPr1SplitWindow, 0);
+    update(VgaUnit::graphics, kGr0DPr3, kPr3StartBits, 0);
+    update(VgaUnit::sequencer, kSr14Pr34, kPr34BankBits8, 0);
+    update(VgaUnit::crtc, kCr3EExtension, kCr3EStartBit18, 0);
+  }
+
   WdVariant variant_;
+  VesaPersonality personality_;
 };
 
 }  // namespace

@@ -13,7 +13,12 @@
 // bit 7 for 2 MB. Banks in 4 KB units: GR09 (PR0A) and GR0A (PR0B). SR11 bit 7 makes PR0A
 // the read bank and PR0B the write bank over the whole window; otherwise GR0B bit 3 splits
 // the window into a lower half (PR0A) and an upper half (PR0B); otherwise PR0A maps it all.
-// Display start bits 16-17 in GR0D bits 3-4, bit 18 in CR3E bit 6.
+// Display start bits 16-17 in GR0D bits 3-4, bit 18 in CR3E bit 6. GR0E (PR4) bit 0 turns
+// on the 8-bit video path (packed 256 colours, one pixel per dot); GR0C (PR2) bit 1 is the
+// third clock select line above Misc Output bits 2-3.
+// The VESA BIOS (VBE 1.2, 90C00 and later, modes 100h-105h) reports PR0A as a read window
+// and PR0B as a write window, both 64 KB at A000h in 4 KB units, with PR31 bit 7 set (one
+// read/write window through PR0A on the 90C00, which has no PR31).
 #pragma once
 
 #include <cstdint>
