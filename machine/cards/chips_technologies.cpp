@@ -6,6 +6,7 @@
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
+#include "machine/vga/vga_registers.h"
 
 namespace vpc {
 namespace {
@@ -24,6 +25,7 @@ constexpr uint8_t kXrIndexMask = 0x7F;
 
 constexpr uint8_t kXr00Version = 0x00;
 constexpr uint8_t kXr04Memory = 0x04;
+constexpr uint8_t kXr05ClockControl = 0x05;
 constexpr uint8_t kXr0BMapping = 0x0B;
 constexpr uint8_t kXr0CStartHigh = 0x0C;
 constexpr uint8_t kXr0DAuxOffset = 0x0D;
@@ -32,6 +34,14 @@ constexpr uint8_t kXr11HighMap = 0x11;
 constexpr uint8_t kXr28VideoInterface = 0x28;
 
 constexpr uint8_t kDualMaps = 0x02;  // XR0B bit 1
+constexpr uint8_t kPackedPixel = 0x10;  // XR28 bit 4
+constexpr uint8_t kClockSelect2 = 0x01;  // XR05 bit 0
+
+// The board's eight clocks, numbered by XR05 bit 0 above Misc Output bits 2-3.
+constexpr uint32_t kClocksHz[] = {25175000, 28322000, 40000000, 65000000,
+                                  36000000, 44900000, 50350000, 56644000};
+constexpr uint32_t kStartUnitBytes = 4;
+constexpr uint32_t kOffsetUnitBytes = 8;
 
 constexpr uint16_t kVendorFunction = 0x5F00;
 
@@ -59,6 +69,26 @@ uint8_t MemoryCode(uint32_t vram_kb) {
   return vram_kb >= 512 ? 1 : 0;
 }
 
+// The VESA BIOS of the 82C452, the 82C453 and the 655xx; the ROMs of the other 82C45x
+// predate VESA. One read/write window at A000h through XR10, in the chip's bank unit.
+bool HasVesaBios(const ChipsVariant& variant) {
+  return variant.version == 0x10 || variant.version == 0x30 || variant.auxiliary_offset;
+}
+
+VesaPersonality PersonalityOf(const ChipsVariant& variant) {
+  VesaPersonality personality;
+  if (variant.version == 0x10) {
+    personality.version = 0x0100;
+  } else {
+    personality.version = variant.version == 0x30 ? 0x0101 : 0x0102;
+  }
+  personality.oem_string = std::string("Chips and Technologies ") + variant.name;
+  personality.modes = {{0x100, 0x78}, {0x101, 0x79}, {0x103, 0x7B}, {0x105, 0x7C},
+                       {0x03, 0x03},  {0x13, 0x13}};
+  personality.windows.granularity_kb = variant.banking == ChipsBanking::xr10_16k ? 16 : 4;
+  return personality;
+}
+
 class ChipsCard final : public ExtendedCard {
  public:
   ChipsCard(const ChipsVariant& variant, uint32_t vram_kb)
@@ -67,6 +97,7 @@ class ChipsCard final : public ExtendedCard {
     const std::string banner = std::string("Chips and Technologies ") + variant_.name +
                                " VGA BIOS";
     rom_ = BuildVideoRom({{0x0080, banner}});
+    personality_ = PersonalityOf(variant_);
   }
 
   std::vector<uint16_t> ownedPorts() const override {
@@ -132,7 +163,64 @@ class ChipsCard final : public ExtendedCard {
     extensions.start_address_high = uint32_t(xr_.value(kXr0CStartHigh) & 0x03) << 16;
     extensions.offset_high = uint32_t(xr_.value(kXr0DAuxOffset) & 0x01) << 8;
     extensions.packed_pixel_8bpp = xr_.bit(kXr28VideoInterface, 4);
+    // The standard modes keep to the VGA's two crystals.
+    if (extensions.packed_pixel_8bpp && core_ != nullptr) {
+      const uint32_t misc = (core_->miscOutput() & vga::kClockSelectMask) >> 2;
+      extensions.dot_clock_hz = kClocksHz[misc | (xr_.bit(kXr05ClockControl, 0) ? 4 : 0)];
+    }
     return extensions;
+  }
+
+  const VesaPersonality* vesaPersonality() const override {
+    return HasVesaBios(variant_) ? &personality_ : nullptr;
+  }
+
+  bool programMode(const VesaModeGeometry& mode) override {
+    const uint32_t offset_units = mode.line_bytes / kOffsetUnitBytes;
+    if (mode.bits_per_pixel != 8 || mode.line_bytes % kOffsetUnitBytes != 0 ||
+        offset_units >= offsetLimit() || core_ == nullptr) {
+      return false;
+    }
+    const uint32_t clock = NearestClockIndex(kClocksHz, mode.timing.dot_clock_hz);
+    core_->setMiscOutput(static_cast<uint8_t>((core_->miscOutput() & ~vga::kClockSelectMask) |
+                                              (clock & 3) << 2));
+    update(kXr05ClockControl, kClockSelect2, (clock & 4) ? kClockSelect2 : 0);
+    resetBanks();
+    update(kXr0DAuxOffset, 0x01, uint8_t(offset_units >> 8));
+    update(kXr28VideoInterface, kPackedPixel, kPackedPixel);
+    return true;
+  }
+
+  void enterStandardMode() override {
+    update(kXr28VideoInterface, kPackedPixel, 0);
+    update(kXr05ClockControl, kClockSelect2, 0);
+    update(kXr0DAuxOffset, 0x01, 0);
+    resetBanks();
+  }
+
+  void setWindowBank(VesaWindow window, uint32_t bank) override {
+    if (window == VesaWindow::a) update(kXr10LowMap, 0xFF, uint8_t(bank));
+  }
+
+  uint32_t windowBank(VesaWindow window) const override {
+    return window == VesaWindow::a ? xr_.value(kXr10LowMap) : 0;
+  }
+
+  bool setDisplayStart(uint32_t byte_offset) override {
+    const uint32_t address = byte_offset / kStartUnitBytes;
+    if (address >> 18 != 0 || core_ == nullptr) return false;
+    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
+    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
+    update(kXr0CStartHigh, 0x03, uint8_t(address >> 16));
+    return true;
+  }
+
+  bool setLineOffset(uint32_t bytes) override {
+    const uint32_t units = (bytes + kOffsetUnitBytes - 1) / kOffsetUnitBytes;
+    if (units == 0 || units >= offsetLimit() || core_ == nullptr) return false;
+    core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
+    update(kXr0DAuxOffset, 0x01, uint8_t(units >> 8));
+    return true;
   }
 
   bool videoBiosCall(svga::CpuRegisters& regs) override {
@@ -188,7 +276,27 @@ class ChipsCard final : public ExtendedCard {
     return port == xrIndexPort() || port == xrIndexPort() + 1;
   }
 
+  // CR13, and XR0D bit 0 as its ninth bit on the 655xx.
+  uint32_t offsetLimit() const { return variant_.auxiliary_offset ? 1u << 9 : 1u << 8; }
+
+  // Machine-side read-modify-write of the bits in `mask` (the BIOS model), whatever the
+  // extended-register enable says; straps and the version keep their value.
+  void update(uint8_t index, uint8_t mask, uint8_t bits) {
+    if (!xr_.decodes(index)) return;
+    xr_.write(index, static_cast<uint8_t>((xr_.value(index) & ~mask) | (bits & mask)), kAlwaysOpen);
+    windowMapChanged();
+  }
+
+  // One window through XR10 at bank 0, start bits 0.
+  void resetBanks() {
+    update(kXr0BMapping, kDualMaps, 0);
+    update(kXr10LowMap, 0xFF, 0);
+    update(kXr11HighMap, 0xFF, 0);
+    update(kXr0CStartHigh, 0x03, 0);
+  }
+
   ChipsVariant variant_;
+  VesaPersonality personality_;
   ExtensionRegisterFile xr_;
   uint8_t setup_control_ = 0x08;
   uint8_t global_enable_ = 0x01;

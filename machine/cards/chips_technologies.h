@@ -10,7 +10,11 @@
 // set, XR11 for the upper 32 KB half) in 16 KB units (82C452) or 4 KB units. XR0C bits 0-1
 // hold display-start bits 16-17, XR0D bit 0 line-offset bit 8 (655xx), XR28 bit 4 turns on
 // the packed 256-colour path. The BIOS answers int 10h 5F00h with AL = 5Fh, BL = XR00 and
-// BH = the memory size (0 = 256 KB ... 3 = 2 MB).
+// BH = the memory size (0 = 256 KB ... 3 = 2 MB). XR05 bit 0 is the third clock select
+// line above Misc Output bits 2-3.
+// The VESA BIOS of the 82C452 (VBE 1.0), 82C453 (1.1) and 655xx (1.2), modes 100h-105h:
+// one 64 KB read/write window at A000h through XR10 (XR0B bit 1 clear), 16 KB units on
+// the 82C452 and 4 KB on the others; the mode set turns on XR28 bit 4.
 #pragma once
 
 #include <cstdint>
