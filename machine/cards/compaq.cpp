@@ -6,6 +6,7 @@
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
+#include "machine/vga/vga_registers.h"
 
 namespace vpc {
 namespace {
@@ -16,6 +17,7 @@ constexpr uint8_t kQVisionGate = 2;
 constexpr uint8_t kGr0CId = 0x0C;
 constexpr uint8_t kGr0FKey = 0x0F;
 constexpr uint8_t kGr40Control = 0x40;
+constexpr uint8_t kGr41Enhanced = 0x41;
 constexpr uint8_t kGr42Display = 0x42;
 constexpr uint8_t kGr45Bank0 = 0x45;
 constexpr uint8_t kGr46Bank1 = 0x46;
@@ -27,6 +29,19 @@ constexpr uint8_t kQVisionKey = 0x0F;
 constexpr uint8_t kSplitWindow = 0x01;     // GR40 bit 0
 constexpr uint8_t kGranularity16k = 0x80;  // GR42 bit 7 (QVision 1280)
 constexpr uint8_t kIs1280 = 0x04;          // GR56 bit 2
+constexpr uint8_t kOffsetBit8 = 0x01;      // GR42 bit 0
+constexpr uint8_t kStartBits = 0x0C;       // GR42 bits 2-3: start bits 16-17
+constexpr uint8_t kCountsBit10 = 0x10;     // GR42 bit 4
+constexpr uint8_t kPackedPixel = 0x01;     // GR41 bit 0
+constexpr uint8_t kClockSelect = 0x0E;     // GR41 bits 1-3
+
+// The clock chip's eight frequencies, as GR41 bits 1-3 number them.
+constexpr uint32_t kClocksHz[] = {25175000, 28322000, 40000000, 65000000,
+                                  108000000, 36000000, 44900000, 75000000};
+constexpr uint32_t kStartUnitBytes = 4;
+constexpr uint32_t kOffsetUnitBytes = 4;  // CR13 counts doublewords in the enhanced mode
+constexpr uint32_t kOffsetRegisterLimit = 1u << 9;
+constexpr uint32_t kTenBitLimit = 1024;
 
 const CompaqVariant kVariants[] = {
     // name,          GR0C, QVision, 1280
@@ -42,6 +57,21 @@ uint8_t QVisionMemory(uint32_t vram_kb) {
   return vram_kb >= 1024 ? 0x00 : 0x02;
 }
 
+// The QVision BIOS (VBE 1.2): one read/write window at A000h through GR45, in 4 KB units,
+// or 16 KB on a QVision 1280 with more memory than 4 KB units reach. The older Compaq
+// ROMs predate VESA.
+VesaPersonality PersonalityOf(const CompaqVariant& variant, uint32_t vram_kb) {
+  VesaPersonality personality;
+  personality.version = 0x0102;
+  personality.oem_string = std::string("COMPAQ ") + variant.name;
+  personality.modes = {{0x100, 0x31}, {0x101, 0x32}, {0x103, 0x34}, {0x105, 0x38}};
+  if (variant.qv1280) personality.modes.push_back({0x107, 0x3A});
+  personality.modes.push_back({0x03, 0x03});
+  personality.modes.push_back({0x13, 0x13});
+  personality.windows.granularity_kb = variant.qv1280 && vram_kb > 1024 ? 16 : 4;
+  return personality;
+}
+
 class CompaqCard final : public ExtendedCard {
  public:
   CompaqCard(const CompaqVariant& variant, uint32_t vram_kb)
@@ -49,6 +79,7 @@ class CompaqCard final : public ExtendedCard {
     defineRegisters();
     const std::string banner = std::string("COMPAQ ") + variant_.name + " Video BIOS";
     rom_ = BuildVideoRom({{0x0080, banner}, {0x00C0, "Copyright COMPAQ Computer Corporation"}});
+    personality_ = PersonalityOf(variant_, vram_kb);
   }
 
   void windowMap(const VgaCore& core, WindowMap& map) const override {
@@ -69,7 +100,79 @@ class CompaqCard final : public ExtendedCard {
     DisplayExtensions extensions;
     extensions.start_address_high = uint32_t((display >> 2) & 3) << 16;
     extensions.offset_high = uint32_t(display & 1) << 8;
+    const uint8_t enhanced = registers_.unit(VgaUnit::graphics).value(kGr41Enhanced);
+    if ((enhanced & kPackedPixel) && core_ != nullptr) {
+      // The enhanced mode runs the CRTC in word mode, so that CR13 counts four bytes a
+      // line, while its start address still counts doublewords: in the CRTC's word units
+      // that is twice the start registers.
+      extensions.packed_pixel_8bpp = true;
+      const uint32_t registers = uint32_t(core_->reg(VgaUnit::crtc, vga::kCrStartAddressHigh)) << 8 |
+                                 core_->reg(VgaUnit::crtc, vga::kCrStartAddressLow);
+      extensions.start_address_high = registers + 2 * extensions.start_address_high;
+      extensions.dot_clock_hz = kClocksHz[(enhanced & kClockSelect) >> 1];
+      if (display & kCountsBit10) {
+        extensions.vertical_total_high = kTenBitLimit;
+        extensions.vertical_retrace_start_high = kTenBitLimit;
+        extensions.line_compare_high = kTenBitLimit;
+      }
+    }
     return extensions;
+  }
+
+  const VesaPersonality* vesaPersonality() const override {
+    return variant_.qvision ? &personality_ : nullptr;
+  }
+
+  bool programMode(const VesaModeGeometry& mode) override {
+    const uint32_t offset_units = mode.line_bytes / kOffsetUnitBytes;
+    if (mode.bits_per_pixel != 8 || mode.line_bytes % kOffsetUnitBytes != 0 ||
+        offset_units >= kOffsetRegisterLimit || core_ == nullptr) {
+      return false;
+    }
+    resetBanks();
+    update(kGr42Display, kGranularity16k, personality_.windows.granularity_kb == 16 ? 0xFF : 0);
+    const bool tall = mode.timing.vertical_total - 2u >= kTenBitLimit;
+    update(kGr42Display, kCountsBit10, tall ? 0xFF : 0);
+    // Word mode: doubleword addressing off, CR17 byte mode off.
+    core_->setReg(VgaUnit::crtc, vga::kCrUnderlineLocation,
+                  uint8_t(core_->reg(VgaUnit::crtc, vga::kCrUnderlineLocation) &
+                          ~vga::kDoublewordMode));
+    core_->setReg(VgaUnit::crtc, vga::kCrModeControl,
+                  uint8_t(core_->reg(VgaUnit::crtc, vga::kCrModeControl) & ~vga::kByteMode));
+    writeOffset(offset_units);
+    const uint32_t clock = NearestClockIndex(kClocksHz, mode.timing.dot_clock_hz);
+    update(kGr41Enhanced, kClockSelect | kPackedPixel, uint8_t(clock << 1 | kPackedPixel));
+    return true;
+  }
+
+  void enterStandardMode() override {
+    update(kGr41Enhanced, kClockSelect | kPackedPixel, 0);
+    update(kGr42Display, kGranularity16k | kCountsBit10 | kOffsetBit8, 0);
+    resetBanks();
+  }
+
+  void setWindowBank(VesaWindow window, uint32_t bank) override {
+    if (window == VesaWindow::a) update(kGr45Bank0, 0xFF, uint8_t(bank));
+  }
+
+  uint32_t windowBank(VesaWindow window) const override {
+    return window == VesaWindow::a ? registers_.unit(VgaUnit::graphics).value(kGr45Bank0) : 0;
+  }
+
+  bool setDisplayStart(uint32_t byte_offset) override {
+    const uint32_t address = byte_offset / kStartUnitBytes;
+    if (address >> 18 != 0 || core_ == nullptr) return false;
+    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
+    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
+    update(kGr42Display, kStartBits, uint8_t((address >> 16) << 2));
+    return true;
+  }
+
+  bool setLineOffset(uint32_t bytes) override {
+    const uint32_t units = (bytes + kOffsetUnitBytes - 1) / kOffsetUnitBytes;
+    if (units == 0 || units >= kOffsetRegisterLimit || core_ == nullptr) return false;
+    writeOffset(units);
+    return true;
   }
 
  protected:
@@ -115,7 +218,31 @@ class CompaqCard final : public ExtendedCard {
     });
   }
 
+  // CR13 and its ninth bit in GR42 bit 0.
+  void writeOffset(uint32_t units) {
+    core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
+    update(kGr42Display, kOffsetBit8, uint8_t(units >> 8));
+  }
+
+  // Machine-side read-modify-write of the bits in `mask` (the BIOS model), whatever the
+  // key; the ID and the memory configuration keep their value.
+  void update(uint8_t index, uint8_t mask, uint8_t bits) {
+    ExtensionRegisterFile& file = registers_.unit(VgaUnit::graphics);
+    if (!file.decodes(index)) return;
+    file.write(index, static_cast<uint8_t>((file.value(index) & ~mask) | (bits & mask)), ~0u);
+    registerWritten(VgaUnit::graphics, index);
+  }
+
+  // GR45 maps the whole window at bank 0; start bits 0.
+  void resetBanks() {
+    update(kGr40Control, kSplitWindow, 0);
+    update(kGr45Bank0, 0xFF, 0);
+    update(kGr46Bank1, 0xFF, 0);
+    update(kGr42Display, kStartBits, 0);
+  }
+
   CompaqVariant variant_;
+  VesaPersonality personality_;
 };
 
 }  // namespace

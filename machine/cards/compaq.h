@@ -8,6 +8,14 @@
 // (16 KB on the QVision 1280 while GR42 bit 7 is set); GR40 bit 0 splits the 64 KB window
 // into A0000h (GR45) and A8000h (GR46), otherwise GR45 maps the whole window. GR42 bits 2-3
 // hold display-start bits 16-17 and bit 0 line-offset bit 8.
+// GR41 bit 0 turns on the enhanced mode (packed 256 colours, one pixel per dot) and bits
+// 1-3 pick one of the clock chip's eight frequencies for it. In the enhanced mode the CRTC
+// runs in word mode, so CR13 counts four bytes a line (width / 4), while the start address
+// still counts doublewords; GR42 bit 4 is bit 10 of the vertical total, retrace start and
+// line compare (1280x1024).
+// The QVision's VESA BIOS (VBE 1.2, modes 100h-105h, and 107h on the QVision 1280) reports
+// one 64 KB read/write window at A000h through GR45 in 4 KB units, 16 KB (GR42 bit 7) on
+// a QVision 1280 with more than 1 MB. The IVGS, AVGA and AV Port ROMs predate VESA.
 #pragma once
 
 #include <cstdint>
