@@ -454,7 +454,8 @@ void MemsetWindowChunks(benchmark::State& state, const Target& target, Size size
     const int value = iteration++ & 255;
     for (int32_t offset = 0; offset < screen_bytes; offset += window_bytes) {
       svga::setWriteBank(offset >> gs.pow_adr_to_bank);
-      std::memset(gs.w_window, value, static_cast<size_t>(std::min(window_bytes, screen_bytes - offset)));
+      const int32_t piece_bytes = std::min(window_bytes, screen_bytes - offset);
+      std::memset(gs.w_window, value, static_cast<size_t>(piece_bytes));
     }
     benchmark::ClobberMemory();
   }
@@ -511,8 +512,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(Name("limit", "memset_framebuffer", size).c_str(), MemsetFramebuffer,
                                  kTargets[1], size);
     for (const Target& windows : {kTargets[2], kTargets[3]}) {
-      benchmark::RegisterBenchmark(Name("limit", std::string("memset_") + windows.name + "_chunks", size).c_str(),
-                                   MemsetWindowChunks, windows, size);
+      const std::string limit = std::string("memset_") + windows.name + "_chunks";
+      benchmark::RegisterBenchmark(Name("limit", limit, size).c_str(), MemsetWindowChunks, windows, size);
     }
   }
   return true;
