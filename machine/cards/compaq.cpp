@@ -106,8 +106,9 @@ class CompaqCard final : public ExtendedCard {
       // line, while its start address still counts doublewords: in the CRTC's word units
       // that is twice the start registers.
       extensions.packed_pixel_8bpp = true;
-      const uint32_t registers = uint32_t(core_->reg(VgaUnit::crtc, vga::kCrStartAddressHigh)) << 8 |
-                                 core_->reg(VgaUnit::crtc, vga::kCrStartAddressLow);
+      const uint32_t registers =
+          uint32_t(core_->reg(VgaUnit::crtc, vga::kCrStartAddressHigh)) << 8 |
+          core_->reg(VgaUnit::crtc, vga::kCrStartAddressLow);
       extensions.start_address_high = registers + 2 * extensions.start_address_high;
       extensions.dot_clock_hz = kClocksHz[(enhanced & kClockSelect) >> 1];
       if (display & kCountsBit10) {
