@@ -6,6 +6,7 @@
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
+#include "machine/vga/vga_registers.h"
 
 namespace vpc {
 namespace {
@@ -14,6 +15,7 @@ constexpr uint8_t kExtensionsGate = 1;
 constexpr uint8_t kEnableKey = 0xEC;
 
 constexpr uint8_t kGr0AKey = 0x0A;
+constexpr uint8_t kGr0BExtendedControl = 0x0B;
 constexpr uint8_t kGr0DPaging = 0x0D;
 constexpr uint8_t kGr0EBankB = 0x0E;
 constexpr uint8_t kGr0FBankA = 0x0F;
@@ -24,6 +26,15 @@ constexpr uint8_t kGrAAId = 0xAA;
 constexpr uint8_t kPagingEnable = 0x01;
 constexpr uint8_t kDualPaging = 0x04;
 constexpr uint32_t kGranularity = 0x1000;
+constexpr uint8_t kPackedPixel = 0x01;   // GR0B bit 0
+constexpr uint8_t kClockSelect = 0x70;   // GR0B bits 4-6
+
+// The clock chip's eight frequencies, as GR0B bits 4-6 number them.
+constexpr uint32_t kClocksHz[] = {25175000, 28322000, 40000000, 65000000,
+                                  36000000, 44900000, 50350000, 31500000};
+constexpr uint32_t kStartUnitBytes = 4;
+constexpr uint32_t kOffsetUnitBytes = 8;
+constexpr uint32_t kOffsetRegisterLimit = 1u << 8;  // CR13 only
 
 const Cirrus64Variant kVariants[] = {
     {"GD-6410", 0x80},
@@ -36,6 +47,22 @@ const Cirrus64Variant kVariants[] = {
 uint8_t MemoryStrap(uint32_t vram_kb) {
   if (vram_kb >= 1024) return 2;
   return vram_kb >= 512 ? 1 : 0;
+}
+
+// The VESA BIOS (VBE 1.2) of the GD-6412, GD-5410, GD-6420 and GD-6440; the GD-6410's ROM
+// has none. Window A writes through GR0F and window B reads through GR0E, both 64 KB at
+// A000h in 4 KB units (GR0D bit 0 on, bit 2 off).
+VesaPersonality PersonalityOf(const Cirrus64Variant& variant) {
+  VesaPersonality personality;
+  personality.version = 0x0102;
+  personality.oem_string = std::string("Cirrus Logic ") + variant.name + " VESA BIOS";
+  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C}, {0x105, 0x60},
+                       {0x03, 0x03},  {0x13, 0x13}};
+  personality.windows.a_attributes = kWindowExists | kWindowWritable;
+  personality.windows.b_attributes = kWindowExists | kWindowReadable;
+  personality.windows.granularity_kb = 4;
+  personality.windows.b_segment = 0xA000;
+  return personality;
 }
 
 class Cirrus64Card final : public ExtendedCard {
@@ -55,6 +82,7 @@ class Cirrus64Card final : public ExtendedCard {
     });
     const std::string banner = std::string("Cirrus Logic ") + variant_.name + " VGA BIOS";
     rom_ = BuildVideoRom({{0x0080, banner}, {0x00C0, "Copyright Cirrus Logic, Inc."}});
+    personality_ = PersonalityOf(variant_);
   }
 
   void windowMap(const VgaCore& core, WindowMap& map) const override {
@@ -74,7 +102,61 @@ class Cirrus64Card final : public ExtendedCard {
     DisplayExtensions extensions;
     extensions.start_address_high =
         uint32_t(registers_.unit(VgaUnit::graphics).value(kGr7CStartHigh)) << 16;
+    const uint8_t control = registers_.unit(VgaUnit::graphics).value(kGr0BExtendedControl);
+    // The standard modes keep to the VGA's two crystals.
+    if (control & kPackedPixel) {
+      extensions.packed_pixel_8bpp = true;
+      extensions.dot_clock_hz = kClocksHz[(control & kClockSelect) >> 4];
+    }
     return extensions;
+  }
+
+  const VesaPersonality* vesaPersonality() const override {
+    return variant_.id == 0x80 ? nullptr : &personality_;
+  }
+
+  bool programMode(const VesaModeGeometry& mode) override {
+    const uint32_t offset_units = mode.line_bytes / kOffsetUnitBytes;
+    if (mode.bits_per_pixel != 8 || mode.line_bytes % kOffsetUnitBytes != 0 ||
+        offset_units >= kOffsetRegisterLimit || core_ == nullptr) {
+      return false;
+    }
+    resetBanks();
+    update(kGr0DPaging, kPagingEnable | kDualPaging, kPagingEnable);
+    const uint32_t clock = NearestClockIndex(kClocksHz, mode.timing.dot_clock_hz);
+    update(kGr0BExtendedControl, kClockSelect | kPackedPixel, uint8_t(clock << 4 | kPackedPixel));
+    return true;
+  }
+
+  void enterStandardMode() override {
+    update(kGr0BExtendedControl, kClockSelect | kPackedPixel, 0);
+    update(kGr0DPaging, kPagingEnable | kDualPaging, 0);
+    resetBanks();
+  }
+
+  void setWindowBank(VesaWindow window, uint32_t bank) override {
+    update(window == VesaWindow::a ? kGr0FBankA : kGr0EBankB, 0xFF, uint8_t(bank));
+  }
+
+  uint32_t windowBank(VesaWindow window) const override {
+    return registers_.unit(VgaUnit::graphics)
+        .value(window == VesaWindow::a ? kGr0FBankA : kGr0EBankB);
+  }
+
+  bool setDisplayStart(uint32_t byte_offset) override {
+    const uint32_t address = byte_offset / kStartUnitBytes;
+    if (address >> 24 != 0 || core_ == nullptr) return false;
+    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
+    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
+    update(kGr7CStartHigh, 0xFF, uint8_t(address >> 16));
+    return true;
+  }
+
+  bool setLineOffset(uint32_t bytes) override {
+    const uint32_t units = (bytes + kOffsetUnitBytes - 1) / kOffsetUnitBytes;
+    if (units == 0 || units >= kOffsetRegisterLimit || core_ == nullptr) return false;
+    core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
+    return true;
   }
 
  protected:
@@ -105,7 +187,24 @@ class Cirrus64Card final : public ExtendedCard {
   }
 
  private:
+  // Machine-side read-modify-write of the bits in `mask` (the BIOS model), whatever the
+  // key; the ID and the memory strap keep their value.
+  void update(uint8_t index, uint8_t mask, uint8_t bits) {
+    ExtensionRegisterFile& file = registers_.unit(VgaUnit::graphics);
+    if (!file.decodes(index)) return;
+    file.write(index, static_cast<uint8_t>((file.value(index) & ~mask) | (bits & mask)), ~0u);
+    registerWritten(VgaUnit::graphics, index);
+  }
+
+  // Banks 0 and start bits 0.
+  void resetBanks() {
+    update(kGr0EBankB, 0xFF, 0);
+    update(kGr0FBankA, 0xFF, 0);
+    update(kGr7CStartHigh, 0xFF, 0);
+  }
+
   Cirrus64Variant variant_;
+  VesaPersonality personality_;
   bool enabled_ = false;
 };
 
