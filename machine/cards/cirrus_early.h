@@ -5,7 +5,8 @@
 // exclusive-or CR0C. SR06 is the extension key: writing the ID opens the extensions and
 // reads back 01h, any other value (the nibble-swapped ID is the documented one) closes them
 // and reads back 00h. These chips address 256 KB through the standard VGA windows; they
-// have no bank registers, so the windows are those of a plain VGA.
+// have no bank registers, so the windows are those of a plain VGA. Their ROMs predate VESA
+// and could not have served one: without banks a 256-colour mode reaches 64 KB only.
 #pragma once
 
 #include <cstdint>
