@@ -122,20 +122,22 @@ class Cirrus64Card final : public ExtendedCard {
       return false;
     }
     resetBanks();
-    update(kGr0DPaging, kPagingEnable | kDualPaging, kPagingEnable);
+    updateExtensionBits(VgaUnit::graphics, kGr0DPaging, kPagingEnable | kDualPaging, kPagingEnable);
     const uint32_t clock = NearestClockIndex(kClocksHz, mode.timing.dot_clock_hz);
-    update(kGr0BExtendedControl, kClockSelect | kPackedPixel, uint8_t(clock << 4 | kPackedPixel));
+    updateExtensionBits(VgaUnit::graphics, kGr0BExtendedControl, kClockSelect | kPackedPixel,
+                        uint8_t(clock << 4 | kPackedPixel));
     return true;
   }
 
   void enterStandardMode() override {
-    update(kGr0BExtendedControl, kClockSelect | kPackedPixel, 0);
-    update(kGr0DPaging, kPagingEnable | kDualPaging, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr0BExtendedControl, kClockSelect | kPackedPixel, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr0DPaging, kPagingEnable | kDualPaging, 0);
     resetBanks();
   }
 
   void setWindowBank(VesaWindow window, uint32_t bank) override {
-    update(window == VesaWindow::a ? kGr0FBankA : kGr0EBankB, 0xFF, uint8_t(bank));
+    updateExtensionBits(VgaUnit::graphics, window == VesaWindow::a ? kGr0FBankA : kGr0EBankB, 0xFF,
+                        uint8_t(bank));
   }
 
   uint32_t windowBank(VesaWindow window) const override {
@@ -148,7 +150,7 @@ class Cirrus64Card final : public ExtendedCard {
     if (address >> 24 != 0 || core_ == nullptr) return false;
     core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
     core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
-    update(kGr7CStartHigh, 0xFF, uint8_t(address >> 16));
+    updateExtensionBits(VgaUnit::graphics, kGr7CStartHigh, 0xFF, uint8_t(address >> 16));
     return true;
   }
 
@@ -187,20 +189,12 @@ class Cirrus64Card final : public ExtendedCard {
   }
 
  private:
-  // Machine-side read-modify-write of the bits in `mask` (the BIOS model), whatever the
-  // key; the ID and the memory strap keep their value.
-  void update(uint8_t index, uint8_t mask, uint8_t bits) {
-    ExtensionRegisterFile& file = registers_.unit(VgaUnit::graphics);
-    if (!file.decodes(index)) return;
-    file.write(index, static_cast<uint8_t>((file.value(index) & ~mask) | (bits & mask)), ~0u);
-    registerWritten(VgaUnit::graphics, index);
-  }
 
   // Banks 0 and start bits 0.
   void resetBanks() {
-    update(kGr0EBankB, 0xFF, 0);
-    update(kGr0FBankA, 0xFF, 0);
-    update(kGr7CStartHigh, 0xFF, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr0EBankB, 0xFF, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr0FBankA, 0xFF, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr7CStartHigh, 0xFF, 0);
   }
 
   Cirrus64Variant variant_;

@@ -131,9 +131,10 @@ class CompaqCard final : public ExtendedCard {
       return false;
     }
     resetBanks();
-    update(kGr42Display, kGranularity16k, personality_.windows.granularity_kb == 16 ? 0xFF : 0);
+    updateExtensionBits(VgaUnit::graphics, kGr42Display, kGranularity16k,
+                        personality_.windows.granularity_kb == 16 ? 0xFF : 0);
     const bool tall = mode.timing.vertical_total - 2u >= kTenBitLimit;
-    update(kGr42Display, kCountsBit10, tall ? 0xFF : 0);
+    updateExtensionBits(VgaUnit::graphics, kGr42Display, kCountsBit10, tall ? 0xFF : 0);
     // Word mode: doubleword addressing off, CR17 byte mode off.
     core_->setReg(VgaUnit::crtc, vga::kCrUnderlineLocation,
                   uint8_t(core_->reg(VgaUnit::crtc, vga::kCrUnderlineLocation) &
@@ -142,18 +143,21 @@ class CompaqCard final : public ExtendedCard {
                   uint8_t(core_->reg(VgaUnit::crtc, vga::kCrModeControl) & ~vga::kByteMode));
     writeOffset(offset_units);
     const uint32_t clock = NearestClockIndex(kClocksHz, mode.timing.dot_clock_hz);
-    update(kGr41Enhanced, kClockSelect | kPackedPixel, uint8_t(clock << 1 | kPackedPixel));
+    updateExtensionBits(VgaUnit::graphics, kGr41Enhanced, kClockSelect | kPackedPixel,
+                        uint8_t(clock << 1 | kPackedPixel));
     return true;
   }
 
   void enterStandardMode() override {
-    update(kGr41Enhanced, kClockSelect | kPackedPixel, 0);
-    update(kGr42Display, kGranularity16k | kCountsBit10 | kOffsetBit8, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr41Enhanced, kClockSelect | kPackedPixel, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr42Display,
+                        kGranularity16k | kCountsBit10 | kOffsetBit8, 0);
     resetBanks();
   }
 
   void setWindowBank(VesaWindow window, uint32_t bank) override {
-    if (window == VesaWindow::a) update(kGr45Bank0, 0xFF, uint8_t(bank));
+    if (window == VesaWindow::a)
+      updateExtensionBits(VgaUnit::graphics, kGr45Bank0, 0xFF, uint8_t(bank));
   }
 
   uint32_t windowBank(VesaWindow window) const override {
@@ -165,7 +169,7 @@ class CompaqCard final : public ExtendedCard {
     if (address >> 18 != 0 || core_ == nullptr) return false;
     core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
     core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
-    update(kGr42Display, kStartBits, uint8_t((address >> 16) << 2));
+    updateExtensionBits(VgaUnit::graphics, kGr42Display, kStartBits, uint8_t((address >> 16) << 2));
     return true;
   }
 
@@ -222,24 +226,16 @@ class CompaqCard final : public ExtendedCard {
   // CR13 and its ninth bit in GR42 bit 0.
   void writeOffset(uint32_t units) {
     core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
-    update(kGr42Display, kOffsetBit8, uint8_t(units >> 8));
+    updateExtensionBits(VgaUnit::graphics, kGr42Display, kOffsetBit8, uint8_t(units >> 8));
   }
 
-  // Machine-side read-modify-write of the bits in `mask` (the BIOS model), whatever the
-  // key; the ID and the memory configuration keep their value.
-  void update(uint8_t index, uint8_t mask, uint8_t bits) {
-    ExtensionRegisterFile& file = registers_.unit(VgaUnit::graphics);
-    if (!file.decodes(index)) return;
-    file.write(index, static_cast<uint8_t>((file.value(index) & ~mask) | (bits & mask)), ~0u);
-    registerWritten(VgaUnit::graphics, index);
-  }
 
   // GR45 maps the whole window at bank 0; start bits 0.
   void resetBanks() {
-    update(kGr40Control, kSplitWindow, 0);
-    update(kGr45Bank0, 0xFF, 0);
-    update(kGr46Bank1, 0xFF, 0);
-    update(kGr42Display, kStartBits, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr40Control, kSplitWindow, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr45Bank0, 0xFF, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr46Bank1, 0xFF, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr42Display, kStartBits, 0);
   }
 
   CompaqVariant variant_;

@@ -45,6 +45,13 @@ void ExtendedCard::setExtensionRegister(VgaUnit unit, uint8_t index, uint8_t val
   registerWritten(unit, index);
 }
 
+void ExtendedCard::updateExtensionBits(VgaUnit unit, uint8_t index, uint8_t mask, uint8_t bits) {
+  ExtensionRegisterFile& file = registers_.unit(unit);
+  if (!file.decodes(index)) return;
+  file.write(index, static_cast<uint8_t>((file.value(index) & ~mask) | (bits & mask)), ~0u);
+  registerWritten(unit, index);
+}
+
 void ExtendedCard::windowMapChanged() {
   if (core_ != nullptr) core_->windowMapChanged();
 }

@@ -50,6 +50,10 @@ class ExtendedCard : public Card {
   virtual void resetChip() {}
 
   void windowMapChanged();
+  // Machine-side read-modify-write of the bits in `mask` (the BIOS model): every bit the
+  // chip implements, whatever its keys; read-only bits (IDs, straps) keep their value. An
+  // index the chip does not decode is left alone.
+  void updateExtensionBits(VgaUnit unit, uint8_t index, uint8_t mask, uint8_t bits);
 
   ChipRegisterFiles registers_;
   std::vector<uint8_t> rom_;

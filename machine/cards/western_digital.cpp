@@ -157,29 +157,30 @@ class WdCard final : public ExtendedCard {
     const uint32_t clock = NearestClockIndex(kClocksHz, mode.timing.dot_clock_hz);
     core_->setMiscOutput(static_cast<uint8_t>((core_->miscOutput() & ~vga::kClockSelectMask) |
                                               (clock & 3) << 2));
-    update(VgaUnit::graphics, kGr0CPr2, kPr2ClockSelect2, (clock & 4) ? kPr2ClockSelect2 : 0);
+    updateExtensionBits(VgaUnit::graphics, kGr0CPr2, kPr2ClockSelect2,
+                        (clock & 4) ? kPr2ClockSelect2 : 0);
     resetBanks();
     // PR31 bit 7 gives the read and the write window a bank each, as the BIOS reports them.
     if (AtLeast(variant_.generation, WdGeneration::wd90c1x)) {
-      update(VgaUnit::sequencer, kSr11Pr31, kPr31SeparateBanks, kPr31SeparateBanks);
+      updateExtensionBits(VgaUnit::sequencer, kSr11Pr31, kPr31SeparateBanks, kPr31SeparateBanks);
     }
-    update(VgaUnit::graphics, kGr0EPr4, kPr4PackedPixel, kPr4PackedPixel);
+    updateExtensionBits(VgaUnit::graphics, kGr0EPr4, kPr4PackedPixel, kPr4PackedPixel);
     return true;
   }
 
   void enterStandardMode() override {
-    update(VgaUnit::graphics, kGr0EPr4, kPr4PackedPixel, 0);
-    update(VgaUnit::graphics, kGr0CPr2, kPr2ClockSelect2, 0);
-    update(VgaUnit::sequencer, kSr11Pr31, kPr31SeparateBanks, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr0EPr4, kPr4PackedPixel, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr0CPr2, kPr2ClockSelect2, 0);
+    updateExtensionBits(VgaUnit::sequencer, kSr11Pr31, kPr31SeparateBanks, 0);
     resetBanks();
   }
 
   void setWindowBank(VesaWindow window, uint32_t bank) override {
     const bool a = window == VesaWindow::a;
-    update(VgaUnit::graphics, a ? kGr09Pr0A : kGr0APr0B, 0xFF, uint8_t(bank));
+    updateExtensionBits(VgaUnit::graphics, a ? kGr09Pr0A : kGr0APr0B, 0xFF, uint8_t(bank));
     if (variant_.bank_bit_8) {
       const uint8_t bit = a ? 0x40 : 0x80;
-      update(VgaUnit::sequencer, kSr14Pr34, bit, (bank & 0x100) ? bit : 0);
+      updateExtensionBits(VgaUnit::sequencer, kSr14Pr34, bit, (bank & 0x100) ? bit : 0);
     }
   }
 
@@ -198,8 +199,9 @@ class WdCard final : public ExtendedCard {
     if (address >> (16 + extension_bits) != 0 || core_ == nullptr) return false;
     core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
     core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
-    update(VgaUnit::graphics, kGr0DPr3, kPr3StartBits, uint8_t(((address >> 16) & 3) << 3));
-    update(VgaUnit::crtc, kCr3EExtension, kCr3EStartBit18,
+    updateExtensionBits(VgaUnit::graphics, kGr0DPr3, kPr3StartBits,
+                        uint8_t(((address >> 16) & 3) << 3));
+    updateExtensionBits(VgaUnit::crtc, kCr3EExtension, kCr3EStartBit18,
            ((address >> 18) & 1) ? kCr3EStartBit18 : 0);
     return true;
   }
@@ -303,23 +305,15 @@ class WdCard final : public ExtendedCard {
     return misc | (registers_.unit(VgaUnit::graphics).value(kGr0CPr2) & kPr2ClockSelect2 ? 4 : 0);
   }
 
-  // Machine-side read-modify-write of the bits in `mask` (the BIOS model): every bit the
-  // chip implements, whatever the keys; straps keep their value.
-  void update(VgaUnit unit, uint8_t index, uint8_t mask, uint8_t bits) {
-    ExtensionRegisterFile& file = registers_.unit(unit);
-    if (!file.decodes(index)) return;
-    file.write(index, static_cast<uint8_t>((file.value(index) & ~mask) | (bits & mask)), ~0u);
-    registerWritten(unit, index);
-  }
 
   // Banks 0, the window neither split nor separated, display start bits 0.
   void resetBanks() {
-    update(VgaUnit::graphics, kGr09Pr0A, 0xFF, 0);
-    update(VgaUnit::graphics, kGr0APr0B, 0xFF, 0);
-    update(VgaUnit::graphics, kGr0BPr1, kPr1SplitWindow, 0);
-    update(VgaUnit::graphics, kGr0DPr3, kPr3StartBits, 0);
-    update(VgaUnit::sequencer, kSr14Pr34, kPr34BankBits8, 0);
-    update(VgaUnit::crtc, kCr3EExtension, kCr3EStartBit18, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr09Pr0A, 0xFF, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr0APr0B, 0xFF, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr0BPr1, kPr1SplitWindow, 0);
+    updateExtensionBits(VgaUnit::graphics, kGr0DPr3, kPr3StartBits, 0);
+    updateExtensionBits(VgaUnit::sequencer, kSr14Pr34, kPr34BankBits8, 0);
+    updateExtensionBits(VgaUnit::crtc, kCr3EExtension, kCr3EStartBit18, 0);
   }
 
   WdVariant variant_;
