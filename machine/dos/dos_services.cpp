@@ -33,12 +33,10 @@ void DosServices::handle(CpuContext& cpu) {
   const uint8_t function = High8(regs.eax);
   switch (function) {
     case 0x01:
+    case 0x06:
     case 0x07:
     case 0x08:
-      SetLow8(regs.eax, readKey());
-      return;
-    case 0x06:
-      directConsole(regs);
+      runInputFunction(function, regs);
       return;
     case 0x0B:
       pc_.pollInput();
