@@ -21,18 +21,18 @@
 #include <string>
 #include <vector>
 
-#include "banking/bank_tracking.h"
-#include "banking/vesa_bank_routines.h"
-#include "chips/banking_method.h"
-#include "chips/detect_chipset.h"
-#include "core/flags.h"
-#include "core/graphics_state.h"
-#include "display/close_graphics.h"
-#include "display/init_graphics.h"
-#include "display/set_s8_mode.h"
+#include "svga/banking/bank_tracking.h"
+#include "svga/banking/vesa_bank_routines.h"
+#include "svga/chips/banking_method.h"
+#include "svga/chips/detect_chipset.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/modes/close_graphics.h"
+#include "svga/modes/init_graphics.h"
+#include "svga/modes/set_s8_mode.h"
 #include "machine/virtual_pc.h"
 #include "machine/vga/vga_core.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "banking/bank_tracking.h"
-#include "core/flags.h"
-#include "core/geometry.h"
-#include "core/graphics_state.h"
-#include "draw/lines.h"
-#include "draw/svga256.h"
+#include "svga/banking/bank_tracking.h"
+#include "svga/core/flags.h"
+#include "svga/core/geometry.h"
+#include "svga/core/graphics_state.h"
+#include "svga/draw/lines.h"
+#include "svga/draw/svga256.h"
 #include "screen_target.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "util/numeric.h"
+#include "svga/util/numeric.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "launcher/options.h"
 #include "machine/cards/catalogue.h"
 #include "machine/virtual_pc.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 #include "test/test_program.h"
 #ifdef SVGA_HAVE_SDL2
 #include "frontends/window_frontend.h"

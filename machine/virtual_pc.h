@@ -11,7 +11,7 @@
 #include "machine/clock.h"
 #include "machine/machine_host.h"
 #include "machine/render/frame.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace vpc {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "svga/platform/keyboard.h"
 
 namespace svgatest {
 namespace {

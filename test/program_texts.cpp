@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "chips/chip_identity.h"
-#include "chips/chip_names.h"
-#include "core/flags.h"
-#include "core/graphics_state.h"
-#include "platform/addresses.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/chip_names.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/platform/addresses.h"
 
 namespace svgatest {
 

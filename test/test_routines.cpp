@@ -1,11 +1,12 @@
 #include "test/test_routines.h"
 
-#include "banking/bank_tracking.h"
-#include "chips/chip_driver.h"
-#include "chips/chip_identity.h"
-#include "core/graphics_state.h"
-#include "core/view.h"
-#include "display/mode_services.h"
+#include "svga/banking/bank_tracking.h"
+#include "svga/chips/chip_driver.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/core/graphics_state.h"
+#include "svga/view/view.h"
+#include "svga/chips/vga_crtc.h"
+#include "svga/modes/mode_services.h"
 
 namespace svgatest {
 

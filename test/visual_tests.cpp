@@ -5,10 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "banking/bank_tracking.h"
-#include "core/graphics_state.h"
-#include "core/view.h"
-#include "draw/lines.h"
+#include "svga/banking/bank_tracking.h"
+#include "svga/core/graphics_state.h"
+#include "svga/view/view.h"
+#include "svga/draw/lines.h"
 #include "test/console_dialogue.h"
 #include "test/test_routines.h"
 

@@ -19,7 +19,7 @@
 
 #include "machine/cards/vesa_personality.h"
 #include "machine/memory/window_map.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace vpc {
 

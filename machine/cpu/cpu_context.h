@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace vpc {
 

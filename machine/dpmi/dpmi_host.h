@@ -20,7 +20,7 @@
 #include "machine/dpmi/host_code.h"
 #include "machine/dpmi/page_locks.h"
 #include "machine/memory/address_space.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace vpc {
 

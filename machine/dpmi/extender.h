@@ -20,7 +20,7 @@
 #include "machine/cpu/real_mode_cpu.h"
 #include "machine/dpmi/descriptor_table.h"
 #include "machine/dpmi/host_code.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace vpc {
 

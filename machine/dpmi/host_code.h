@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace vpc {
 

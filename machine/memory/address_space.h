@@ -18,7 +18,7 @@
 
 #include "machine/memory/video_memory.h"
 #include "machine/memory/window_map.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace vpc {
 

@@ -1,6 +1,6 @@
 // Bank tracking: the window fields and the hardware calls after each operation, for one
 // window and for separate read and write windows, and the redirection into an image.
-#include "banking/bank_tracking.h"
+#include "svga/banking/bank_tracking.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "banking/fake_card.h"
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 
 namespace draw_test {
 namespace {

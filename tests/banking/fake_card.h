@@ -18,10 +18,10 @@
 #include <cstring>
 #include <vector>
 
-#include "banking/bank_tracking.h"
-#include "core/flags.h"
-#include "core/graphics_state.h"
-#include "core/power_of_two.h"
+#include "svga/banking/bank_tracking.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/util/power_of_two.h"
 
 namespace draw_test {
 

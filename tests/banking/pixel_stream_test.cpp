@@ -1,6 +1,6 @@
 // The pixel stream: RGB pixels through the conversion table, row wrap, window crossings,
 // and the view.
-#include "banking/pixel_stream.h"
+#include "svga/draw/pixel_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "banking/fake_card.h"
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 
 namespace draw_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace draw_test {
 

@@ -1,6 +1,6 @@
 // The VESA bank routines: what they hand the BIOS, which banks they refuse, and that the
 // interrupt-call forms give the caller its interrupt flag back.
-#include "banking/vesa_bank_routines.h"
+#include "svga/banking/vesa_bank_routines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "banking/test_machine.h"
-#include "core/graphics_state.h"
-#include "platform/machine.h"
+#include "svga/core/graphics_state.h"
+#include "svga/platform/machine.h"
 
 namespace draw_test {
 namespace {

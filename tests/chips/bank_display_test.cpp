@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "bank_fixture.h"
-#include "chips/banking_method.h"
-#include "chips/chip_driver.h"
-#include "chips/register_access.h"
-#include "core/graphics_state.h"
+#include "svga/chips/banking_method.h"
+#include "svga/chips/chip_driver.h"
+#include "svga/chips/register_access.h"
+#include "svga/core/graphics_state.h"
 
 namespace chips_test {
 namespace {

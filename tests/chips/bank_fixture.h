@@ -11,9 +11,9 @@
 #include <span>
 
 #include "chip_fixture.h"
-#include "chips/chip_driver.h"
-#include "chips/detect_chipset.h"
-#include "core/graphics_state.h"
+#include "svga/chips/chip_driver.h"
+#include "svga/chips/detect_chipset.h"
+#include "svga/core/graphics_state.h"
 #include "machine/cards/catalogue.h"
 #include "machine/render/renderer.h"
 

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "bank_fixture.h"
-#include "banking/bank_tracking.h"
-#include "chips/banking_method.h"
-#include "chips/chip_driver.h"
-#include "chips/chip_identity.h"
-#include "core/flags.h"
-#include "core/graphics_state.h"
-#include "chips/register_access.h"
-#include "platform/addresses.h"
-#include "platform/ports.h"
+#include "svga/banking/bank_tracking.h"
+#include "svga/chips/banking_method.h"
+#include "svga/chips/chip_driver.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/chips/register_access.h"
+#include "svga/platform/addresses.h"
+#include "svga/platform/ports.h"
 
 namespace chips_test {
 namespace {

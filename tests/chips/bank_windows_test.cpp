@@ -9,11 +9,11 @@
 #include <string>
 
 #include "bank_fixture.h"
-#include "banking/bank_tracking.h"
-#include "chips/banking_method.h"
-#include "chips/chip_driver.h"
-#include "chips/register_access.h"
-#include "core/graphics_state.h"
+#include "svga/banking/bank_tracking.h"
+#include "svga/chips/banking_method.h"
+#include "svga/chips/chip_driver.h"
+#include "svga/chips/register_access.h"
+#include "svga/core/graphics_state.h"
 
 namespace chips_test {
 namespace {

@@ -16,7 +16,7 @@
 #include "machine/memory/video_memory.h"
 #include "machine/port_bus.h"
 #include "machine/vga/vga_core.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace chips_test {
 

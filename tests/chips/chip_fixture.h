@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "chip_bench.h"
-#include "chips/chip_identity.h"
-#include "chips/video_bios.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/video_bios.h"
 #include "machine/cards/catalogue.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace chips_test {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "chips/chip_identity.h"
-#include "chips/chip_names.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/chip_names.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "catalogue_params.h"
-#include "chips/chip_identity.h"
-#include "chips/chip_setup.h"
-#include "chips/detect_chipset.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/chip_setup.h"
+#include "svga/chips/detect_chipset.h"
 #include "machine/cards/catalogue.h"
 #include "machine/virtual_pc.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "chips/chip_identity.h"
-#include "chips/identity_text.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/identity_text.h"
 
 namespace {
 

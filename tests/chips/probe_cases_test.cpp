@@ -8,10 +8,10 @@
 #include <string>
 
 #include "chip_fixture.h"
-#include "chips/chip_names.h"
-#include "chips/detect_chipset.h"
-#include "chips/probes.h"
-#include "chips/register_access.h"
+#include "svga/chips/chip_names.h"
+#include "svga/chips/detect_chipset.h"
+#include "svga/chips/probes.h"
+#include "svga/chips/register_access.h"
 #include "machine/cards/chips_technologies.h"
 #include "machine/cards/cirrus_54xx.h"
 #include "machine/cards/cirrus_64xx.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "catalogue_params.h"
-#include "chips/chip_identity.h"
-#include "chips/detect_chipset.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/detect_chipset.h"
 #include "machine/cards/catalogue.h"
 #include "machine/virtual_pc.h"
 

@@ -1,5 +1,5 @@
 // The indexed-register routines: the port cycles they make and the writable-bits test.
-#include "chips/register_access.h"
+#include "svga/chips/register_access.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The video BIOS call helpers: which registers go in, where the answers land.
-#include "chips/video_bios.h"
+#include "svga/chips/video_bios.h"
 
 #include <gtest/gtest.h>
 

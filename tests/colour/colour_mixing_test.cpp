@@ -1,11 +1,11 @@
-#include "colour/colour_mixing.h"
+#include "svga/colour/colour_mixing.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
-#include "colour/palette_edit.h"
+#include "svga/colour/palette_edit.h"
 #include "palette_state.h"
 
 namespace svga {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace svga_test {
 

@@ -1,13 +1,13 @@
 // The DAC operations against a recorder of port accesses: which registers they program,
 // in what order, with which values.
-#include "colour/dac.h"
+#include "svga/colour/dac.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "colour/palette_edit.h"
+#include "svga/colour/palette_edit.h"
 #include "palette_state.h"
 
 namespace svga {

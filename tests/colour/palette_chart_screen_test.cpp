@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "banking/fake_card.h"
-#include "colour/palette_chart.h"
-#include "core/graphics_state.h"
-#include "draw/svga256.h"
+#include "svga/colour/palette_chart.h"
+#include "svga/core/graphics_state.h"
+#include "svga/draw/svga256.h"
 
 namespace svga {
 namespace {

@@ -1,10 +1,10 @@
-#include "colour/palette_chart.h"
+#include "svga/colour/palette_chart.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 
 namespace svga {
 namespace {

@@ -1,12 +1,12 @@
-#include "colour/palette_edit.h"
+#include "svga/colour/palette_edit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "palette_state.h"
-#include "util/math_tables.h"
-#include "util/random.h"
+#include "svga/util/math_tables.h"
+#include "svga/util/random.h"
 
 namespace svga {
 namespace {

@@ -1,11 +1,11 @@
-#include "colour/palette_list.h"
+#include "svga/colour/palette_list.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "colour/palette_edit.h"
+#include "svga/colour/palette_edit.h"
 #include "palette_state.h"
 
 namespace svga {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "colour/dac.h"
-#include "colour/palette_edit.h"
-#include "colour/palette_file.h"
-#include "colour/palette_list.h"
-#include "colour/standard_colormap.h"
+#include "svga/colour/dac.h"
+#include "svga/colour/palette_edit.h"
+#include "svga/colour/palette_file.h"
+#include "svga/colour/palette_list.h"
+#include "svga/colour/standard_colormap.h"
 #include "machine/vga/dac.h"
 #include "machine/vga/vga_core.h"
 #include "display/virtual_pc_fixture.h"

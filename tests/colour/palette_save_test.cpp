@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "colour/palette_edit.h"
-#include "colour/palette_file.h"
+#include "svga/colour/palette_edit.h"
+#include "svga/colour/palette_file.h"
 #include "display/temp_directory.h"
 #include "palette_state.h"
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "colour/palette_list.h"
-#include "core/graphics_state.h"
+#include "svga/colour/palette_list.h"
+#include "svga/core/graphics_state.h"
 #include "dac_recorder.h"
-#include "display/data_files.h"
+#include "svga/files/data_files.h"
 
 namespace svga_test {
 

@@ -1,4 +1,4 @@
-#include "colour/standard_colormap.h"
+#include "svga/colour/standard_colormap.h"
 
 #include <gtest/gtest.h>
 

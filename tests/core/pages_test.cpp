@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/graphics_state.h"
-#include "core/pages.h"
-#include "core/power_of_two.h"
+#include "svga/core/graphics_state.h"
+#include "svga/view/pages.h"
+#include "svga/util/power_of_two.h"
 
 namespace svga {
 namespace {

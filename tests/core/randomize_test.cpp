@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/graphics_state.h"
-#include "core/randomize.h"
+#include "svga/core/graphics_state.h"
+#include "svga/timer/randomize.h"
 #include "recording_machine.h"
-#include "util/random.h"
+#include "svga/util/random.h"
 
 namespace svga {
 namespace {

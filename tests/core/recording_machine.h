@@ -6,9 +6,9 @@
 #include <deque>
 #include <vector>
 
-#include "core/geometry.h"
-#include "core/view.h"
-#include "platform/machine.h"
+#include "svga/core/geometry.h"
+#include "svga/view/view.h"
+#include "svga/platform/machine.h"
 
 namespace svga::test_support {
 

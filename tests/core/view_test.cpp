@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/graphics_state.h"
-#include "core/view.h"
+#include "svga/core/graphics_state.h"
+#include "svga/view/view.h"
 #include "recording_machine.h"
 
 namespace svga {

@@ -1,4 +1,4 @@
-#include "display/data_files.h"
+#include "svga/files/data_files.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 #include "display/temp_directory.h"
 
 namespace svga {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/graphics_state.h"
-#include "display/data_files.h"
-#include "platform/dos_memory.h"
-#include "platform/real_mode.h"
-#include "platform/registers.h"
+#include "svga/core/graphics_state.h"
+#include "svga/files/data_files.h"
+#include "svga/platform/dos_memory.h"
+#include "svga/platform/real_mode.h"
+#include "svga/platform/registers.h"
 #include "virtual_pc_fixture.h"
 
 namespace svga {

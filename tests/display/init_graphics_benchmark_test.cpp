@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "core/flags.h"
-#include "core/graphics_state.h"
-#include "display/init_graphics.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/modes/init_graphics.h"
 #include "display/set_mode_fixture.h"
-#include "display/set_s8_mode.h"
-#include "display/speed_benchmark.h"
+#include "svga/modes/set_s8_mode.h"
+#include "svga/timer/speed_benchmark.h"
 #include "machine/timer/pit.h"
 
 namespace svga_test {

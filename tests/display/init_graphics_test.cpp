@@ -1,6 +1,6 @@
 // InitGraphics on the virtual PC: what it learns from the VGA and VESA BIOS, the mode list
 // it keeps, its log, and its failures.
-#include "display/init_graphics.h"
+#include "svga/modes/init_graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "core/graphics_state.h"
-#include "display/mode_tables.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/modes/mode_tables.h"
 #include "display/set_mode_fixture.h"
 #include "machine/dpmi/dpmi_host.h"
-#include "util/math_tables.h"
+#include "svga/util/math_tables.h"
 
 namespace svga {
 

@@ -1,16 +1,17 @@
 // The mode services of the routine table and the standard-VGA CRTC routines, on the
 // virtual PC with the scriptable VESA BIOS.
-#include "display/mode_services.h"
+#include "svga/chips/vga_crtc.h"
+#include "svga/modes/mode_services.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "banking/bank_tracking.h"
-#include "core/graphics_state.h"
-#include "display/init_graphics.h"
+#include "svga/banking/bank_tracking.h"
+#include "svga/core/graphics_state.h"
+#include "svga/modes/init_graphics.h"
 #include "display/set_mode_fixture.h"
-#include "display/set_s8_mode.h"
+#include "svga/modes/set_s8_mode.h"
 #include "machine/cards/card.h"
 #include "machine/vga/vga_core.h"
 

@@ -1,11 +1,11 @@
-#include "display/name_helpers.h"
+#include "svga/files/name_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 
 namespace svga {
 namespace {

@@ -1,12 +1,12 @@
 // The PIT routines: the divisor programmed into channel 0 and the count read back.
-#include "display/pit_timer.h"
+#include "svga/timer/pit_timer.h"
 
 #include <gtest/gtest.h>
 
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 #include "display/virtual_pc_fixture.h"
 #include "machine/timer/pit.h"
-#include "platform/interrupts.h"
+#include "svga/platform/interrupts.h"
 
 namespace svga_test {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "core/flags.h"
-#include "core/graphics_state.h"
-#include "display/report_log.h"
-#include "platform/keyboard.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/files/report_log.h"
+#include "svga/platform/keyboard.h"
 #include "virtual_pc_fixture.h"
 
 namespace svga {

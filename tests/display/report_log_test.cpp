@@ -1,4 +1,4 @@
-#include "display/report_log.h"
+#include "svga/files/report_log.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/flags.h"
-#include "core/graphics_state.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
 #include "display/temp_directory.h"
 
 namespace svga {

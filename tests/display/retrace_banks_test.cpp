@@ -8,15 +8,15 @@
 
 #include <vector>
 
-#include "banking/bank_tracking.h"
-#include "core/flags.h"
-#include "core/view.h"
-#include "display/mode_services.h"
-#include "display/retrace_hooks.h"
-#include "display/retrace_wait.h"
-#include "draw/svga256.h"
+#include "svga/banking/bank_tracking.h"
+#include "svga/core/flags.h"
+#include "svga/view/view.h"
+#include "svga/modes/mode_services.h"
+#include "svga/timer/retrace_hooks.h"
+#include "svga/timer/retrace_wait.h"
+#include "svga/draw/svga256.h"
 #include "machine/memory/video_memory.h"
-#include "platform/interrupts.h"
+#include "svga/platform/interrupts.h"
 #include "retrace_fixture.h"
 
 namespace svga_test {

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "core/flags.h"
-#include "display/pit_timer.h"
-#include "display/retrace_wait.h"
+#include "svga/core/flags.h"
+#include "svga/timer/pit_timer.h"
+#include "svga/timer/retrace_wait.h"
 #include "machine/timer/pit.h"
-#include "platform/interrupts.h"
-#include "platform/prot_mode.h"
+#include "svga/platform/interrupts.h"
+#include "svga/platform/prot_mode.h"
 #include "retrace_fixture.h"
 
 namespace svga_test {

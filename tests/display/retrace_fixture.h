@@ -9,19 +9,19 @@
 #include <memory>
 #include <string>
 
-#include "core/graphics_state.h"
-#include "display/retrace_timer.h"
+#include "svga/core/graphics_state.h"
+#include "svga/timer/retrace_timer.h"
 #include "machine/cards/card.h"
 #include "machine/clock.h"
 #include "machine/memory/address_space.h"
 #include "machine/render/frame.h"
 #include "machine/vga/vga_core.h"
 #include "machine/virtual_pc.h"
-#include "platform/machine.h"
-#include "platform/page_locking.h"
-#include "platform/ports.h"
-#include "platform/real_mode.h"
-#include "platform/registers.h"
+#include "svga/platform/machine.h"
+#include "svga/platform/page_locking.h"
+#include "svga/platform/ports.h"
+#include "svga/platform/real_mode.h"
+#include "svga/platform/registers.h"
 
 namespace svga_test {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "display/retrace_hooks.h"
-#include "display/retrace_wait.h"
+#include "svga/timer/retrace_hooks.h"
+#include "svga/timer/retrace_wait.h"
 #include "retrace_fixture.h"
 
 namespace svga_test {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "core/flags.h"
-#include "display/retrace_hooks.h"
-#include "display/retrace_wait.h"
-#include "display/split_screen.h"
+#include "svga/core/flags.h"
+#include "svga/timer/retrace_hooks.h"
+#include "svga/timer/retrace_wait.h"
+#include "svga/timer/split_screen.h"
 #include "machine/timer/pit.h"
-#include "platform/interrupts.h"
+#include "svga/platform/interrupts.h"
 #include "retrace_fixture.h"
 
 namespace svga_test {

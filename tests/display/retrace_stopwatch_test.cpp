@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "display/pit_timer.h"
-#include "display/retrace_wait.h"
-#include "display/stopwatch.h"
+#include "svga/timer/pit_timer.h"
+#include "svga/timer/retrace_wait.h"
+#include "svga/timer/stopwatch.h"
 #include "retrace_fixture.h"
 
 namespace svga_test {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/flags.h"
-#include "display/retrace_wait.h"
-#include "platform/interrupts.h"
+#include "svga/core/flags.h"
+#include "svga/timer/retrace_wait.h"
+#include "svga/platform/interrupts.h"
 #include "retrace_fixture.h"
 
 namespace svga_test {

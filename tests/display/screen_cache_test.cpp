@@ -1,7 +1,7 @@
 // The screen cache over a banked card made of host memory: the queues enableCache lays
 // out, flushing page by page with one bank change per page, the combining operations, and
 // reserveCache.
-#include "display/screen_cache.h"
+#include "svga/targets/screen_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "banking/bank_tracking.h"
-#include "core/flags.h"
-#include "core/graphics_state.h"
+#include "svga/banking/bank_tracking.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
 #include "display/set_mode_fixture.h"
 #include "display/virtual_pc_fixture.h"
 

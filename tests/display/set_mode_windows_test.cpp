@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "banking/vesa_bank_routines.h"
-#include "core/flags.h"
-#include "core/graphics_state.h"
-#include "display/init_graphics.h"
-#include "display/mode_services.h"
+#include "svga/banking/vesa_bank_routines.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/modes/init_graphics.h"
+#include "svga/modes/mode_services.h"
 #include "display/set_mode_fixture.h"
-#include "display/set_s8_mode.h"
-#include "platform/addresses.h"
+#include "svga/modes/set_s8_mode.h"
+#include "svga/platform/addresses.h"
 
 namespace svga_test {
 namespace {

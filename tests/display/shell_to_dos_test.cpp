@@ -1,6 +1,6 @@
 // ShellToDos: the interpreter it runs, and the picture, palette, mode and view it comes
 // back to.
-#include "display/shell_to_dos.h"
+#include "svga/shell/shell_to_dos.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "colour/dac.h"
-#include "core/flags.h"
-#include "core/graphics_state.h"
-#include "core/view.h"
-#include "display/init_graphics.h"
-#include "display/retrace_timer.h"
+#include "svga/colour/dac.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/view/view.h"
+#include "svga/modes/init_graphics.h"
+#include "svga/timer/retrace_timer.h"
 #include "display/set_mode_fixture.h"
-#include "display/set_s8_mode.h"
+#include "svga/modes/set_s8_mode.h"
 
 namespace svga_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "display/temp_directory.h"
 #include "machine/virtual_pc.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace svga_test {
 

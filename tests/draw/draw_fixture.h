@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "banking/fake_card.h"
-#include "core/geometry.h"
-#include "core/graphics_state.h"
-#include "draw/svga256.h"
+#include "svga/core/geometry.h"
+#include "svga/core/graphics_state.h"
+#include "svga/draw/svga256.h"
 
 namespace draw_test {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "banking/fake_card.h"
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 #include "draw/draw_fixture.h"
-#include "draw/lines.h"
+#include "svga/draw/lines.h"
 
 namespace draw_test {
 namespace {

@@ -1,6 +1,6 @@
 // DrawLine and the figures built from it: the documented cases, the end-point option, the
 // point lists, invalid arguments, and the shape of unclipped lines against the exact line.
-#include "draw/lines.h"
+#include "svga/draw/lines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "banking/fake_card.h"
-#include "core/flags.h"
-#include "core/graphics_state.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
 #include "draw/draw_fixture.h"
 
 namespace draw_test {

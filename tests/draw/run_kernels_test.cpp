@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "banking/fake_card.h"
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 #include "draw/draw_fixture.h"
-#include "draw/lines.h"
-#include "draw/svga256.h"
+#include "svga/draw/lines.h"
+#include "svga/draw/svga256.h"
 
 namespace draw_test {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "banking/fake_card.h"
 #include "banking/test_machine.h"
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 #include "draw/draw_fixture.h"
-#include "draw/lines.h"
-#include "draw/svga256.h"
-#include "platform/machine.h"
+#include "svga/draw/lines.h"
+#include "svga/draw/svga256.h"
+#include "svga/platform/machine.h"
 
 namespace draw_test {
 namespace {

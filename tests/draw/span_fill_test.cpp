@@ -1,7 +1,7 @@
 // The span fill against its byte loop: every length up to past the library-call threshold,
 // at every phase of a 64-byte line, touching nothing outside the span; in the form built
 // for 32-byte vector stores too, where the processor has them.
-#include "draw/span_fill.h"
+#include "svga/draw/span_fill.h"
 
 #include <gtest/gtest.h>
 

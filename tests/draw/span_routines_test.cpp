@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "banking/fake_card.h"
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 #include "draw/draw_fixture.h"
-#include "draw/svga256.h"
+#include "svga/draw/svga256.h"
 
 namespace draw_test {
 namespace {

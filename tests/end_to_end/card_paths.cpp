@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "chips/chip_identity.h"
-#include "chips/chip_names.h"
-#include "chips/detect_chipset.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/chip_names.h"
+#include "svga/chips/detect_chipset.h"
 #include "end_to_end/in_process_run.h"
 #include "machine/cards/card.h"
 #include "machine/vesa/vesa_modes.h"
 #include "machine/virtual_pc.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace end_to_end {
 

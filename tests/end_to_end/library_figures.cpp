@@ -1,12 +1,12 @@
 #include "end_to_end/library_figures.h"
 
-#include "core/flags.h"
-#include "core/graphics_state.h"
-#include "core/view.h"
-#include "display/image_target.h"
-#include "draw/lines.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/view/view.h"
+#include "svga/targets/image_target.h"
+#include "svga/draw/lines.h"
 #include "end_to_end/in_process_run.h"
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace end_to_end {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdio>
 
-#include "chips/chip_driver.h"
-#include "chips/chip_identity.h"
-#include "core/graphics_state.h"
+#include "svga/chips/chip_driver.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/core/graphics_state.h"
 #include "end_to_end/screen_compare.h"
 #include "frontends/key_codes.h"
 #include "machine/vga/vga_core.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "chips/chip_identity.h"
-#include "chips/chip_names.h"
-#include "core/flags.h"
-#include "core/graphics_state.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/chip_names.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
 #include "end_to_end/card_paths.h"
 #include "end_to_end/in_process_run.h"
-#include "platform/addresses.h"
+#include "svga/platform/addresses.h"
 
 namespace end_to_end {
 namespace {

@@ -1,10 +1,10 @@
 #include "end_to_end/vesa_graphics_run.h"
 
-#include "chips/detect_chipset.h"
-#include "core/view.h"
-#include "display/close_graphics.h"
-#include "display/init_graphics.h"
-#include "display/set_s8_mode.h"
+#include "svga/chips/detect_chipset.h"
+#include "svga/view/view.h"
+#include "svga/modes/close_graphics.h"
+#include "svga/modes/init_graphics.h"
+#include "svga/modes/set_s8_mode.h"
 #include "test/test_program.h"
 #include "test/test_routines.h"
 

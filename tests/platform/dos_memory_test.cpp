@@ -1,6 +1,6 @@
-#include "platform/dos_memory.h"
+#include "svga/platform/dos_memory.h"
 
-#include "platform/far_memory.h"
+#include "svga/platform/far_memory.h"
 #include "platform/platform_fixture.h"
 
 namespace platform_test {

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/machine.h"
+#include "svga/platform/machine.h"
 
 namespace platform_test {
 

@@ -1,10 +1,10 @@
-#include "platform/far_memory.h"
+#include "svga/platform/far_memory.h"
 
 #include <array>
 #include <numeric>
 
 #include "platform/platform_fixture.h"
-#include "platform/selectors.h"
+#include "svga/platform/selectors.h"
 
 namespace platform_test {
 namespace {

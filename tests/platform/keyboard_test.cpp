@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "svga/platform/keyboard.h"
 
 #include "platform/platform_fixture.h"
 

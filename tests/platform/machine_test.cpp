@@ -1,11 +1,11 @@
 #include <memory>
 
-#include "platform/addresses.h"
-#include "platform/interrupts.h"
-#include "platform/linear_memory.h"
+#include "svga/platform/addresses.h"
+#include "svga/platform/interrupts.h"
+#include "svga/platform/linear_memory.h"
 #include "platform/platform_fixture.h"
-#include "platform/ports.h"
-#include "platform/selectors.h"
+#include "svga/platform/ports.h"
+#include "svga/platform/selectors.h"
 
 namespace platform_test {
 namespace {

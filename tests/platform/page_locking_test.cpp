@@ -1,4 +1,4 @@
-#include "platform/page_locking.h"
+#include "svga/platform/page_locking.h"
 
 #include <memory>
 #include <vector>

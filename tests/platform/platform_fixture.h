@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "core/graphics_state.h"
+#include "svga/core/graphics_state.h"
 #include "platform/fake_machine.h"
 
 namespace platform_test {

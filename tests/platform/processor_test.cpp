@@ -1,4 +1,4 @@
-#include "platform/processor.h"
+#include "svga/platform/processor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/prot_mode.h"
+#include "svga/platform/prot_mode.h"
 
 #include "platform/platform_fixture.h"
 

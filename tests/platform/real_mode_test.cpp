@@ -1,4 +1,4 @@
-#include "platform/real_mode.h"
+#include "svga/platform/real_mode.h"
 
 #include <array>
 #include <cstring>

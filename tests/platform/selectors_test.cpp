@@ -1,4 +1,4 @@
-#include "platform/selectors.h"
+#include "svga/platform/selectors.h"
 
 #include <vector>
 

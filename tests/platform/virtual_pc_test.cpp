@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "machine/virtual_pc.h"
-#include "platform/dos_memory.h"
-#include "platform/far_memory.h"
-#include "platform/keyboard.h"
-#include "platform/real_mode.h"
-#include "platform/selectors.h"
+#include "svga/platform/dos_memory.h"
+#include "svga/platform/far_memory.h"
+#include "svga/platform/keyboard.h"
+#include "svga/platform/real_mode.h"
+#include "svga/platform/selectors.h"
 
 namespace platform_test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "util/fixed_point.h"
+#include "svga/util/fixed_point.h"
 
 namespace svga::numeric {
 namespace {

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "util/math_tables.h"
-#include "util/random.h"
+#include "svga/util/math_tables.h"
+#include "svga/util/random.h"
 
 namespace svga::numeric {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "util/logarithm.h"
-#include "util/math_tables.h"
-#include "util/square_root.h"
-#include "util/vector_ops.h"
+#include "svga/util/logarithm.h"
+#include "svga/util/math_tables.h"
+#include "svga/util/square_root.h"
+#include "svga/util/vector_ops.h"
 
 namespace svga::numeric {
 namespace {

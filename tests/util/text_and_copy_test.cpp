@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "util/copy_block.h"
-#include "util/fixed_text.h"
+#include "svga/util/copy_block.h"
+#include "svga/util/fixed_text.h"
 
 namespace svga::numeric {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "util/math_tables.h"
-#include "util/trigonometry.h"
+#include "svga/util/math_tables.h"
+#include "svga/util/trigonometry.h"
 
 namespace svga::numeric {
 namespace {

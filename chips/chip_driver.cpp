@@ -1,8 +1,0 @@
-#include "chips/chip_driver.h"
-
-namespace svga {
-
-ChipDriver chip_driver;
-ChipShadows chip_shadows;
-
-}  // namespace svga

@@ -1,7 +1,0 @@
-#include "chips/chip_identity.h"
-
-namespace svga {
-
-ChipIdentity chip_identity;
-
-}  // namespace svga

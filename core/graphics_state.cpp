@@ -1,4 +1,0 @@
-#include "core/graphics_state.h"
-namespace svga {
-GraphicsState gs;
-}  // namespace svga

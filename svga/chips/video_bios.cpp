@@ -1,0 +1,70 @@
+#include "svga/chips/video_bios.h"
+
+#include "svga/platform/addresses.h"
+#include "svga/platform/prot_mode.h"
+#include "svga/platform/real_mode.h"
+
+namespace svga {
+namespace {
+
+constexpr int kVideoInterrupt = 0x10;
+constexpr int kDpmiInterrupt = 0x31;
+constexpr uint32_t kDpmiGetRealModeVector = 0x0200;
+constexpr int kVesaSetMode = 0x4F02;
+constexpr int kVesaSuccess = 0x004F;
+constexpr int kSetTextMode = 0x0003;
+
+uint16_t Word(uint32_t value) { return static_cast<uint16_t>(value); }
+
+}  // namespace
+
+VideoRegs VideoRegsIn;
+VideoRegs VideoRegsOut;
+
+int videoBiosCall(int ax) {
+  RealModeRegs in;
+  in.ax = Word(ax);
+  in.bx = Word(VideoRegsIn.bx);
+  in.cx = Word(VideoRegsIn.cx);
+  in.dx = Word(VideoRegsIn.dx);
+  in.si = Word(VideoRegsIn.si);
+  in.di = Word(VideoRegsIn.di);
+  RealModeRegs out;
+  RealModeInt(kVideoInterrupt, in, out);
+  VideoRegsOut = {out.ax, out.bx, out.cx, out.dx, out.si, out.di};
+  VideoRegsIn.ax = out.ax;
+  return out.ax;
+}
+
+void videoBiosCallBuf(int ax, int bx, int cx, int dx, void* buffer) {
+  const uint32_t linear = buffer != nullptr ? PcLinearAddress(buffer) : 0;
+  RealModeRegs in;
+  in.ax = Word(ax);
+  in.bx = Word(bx);
+  in.cx = Word(cx);
+  in.dx = Word(dx);
+  in.di = Word(linear & 0x0F);
+  SegmentRegs segments;
+  segments.es = Word(linear >> 4);
+  RealModeRegs out;
+  RealModeIntSeg(kVideoInterrupt, in, out, segments);
+  VideoRegsIn = {out.ax, out.bx, out.cx, out.dx, out.si, out.di};
+}
+
+bool vesaSetMode(int mode) {
+  videoBiosCallBuf(kVesaSetMode, mode, 0, 0, nullptr);
+  return Word(VideoRegsIn.ax) == kVesaSuccess;
+}
+
+void setTextMode() { videoBiosCall(kSetTextMode); }
+
+void getRealModeVector(int interrupt_number, uint16_t& segment, uint16_t& offset) {
+  ProtModeRegs regs;
+  regs.eax = kDpmiGetRealModeVector;
+  regs.ebx = static_cast<uint32_t>(interrupt_number) & 0xFF;
+  ProtModeIntCur(kDpmiInterrupt, regs, regs);
+  segment = Word(regs.ecx);
+  offset = Word(regs.edx);
+}
+
+}  // namespace svga

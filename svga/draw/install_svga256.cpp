@@ -1,0 +1,43 @@
+// InstallSvga256Routines: the routine-table entries of the 256-colour packed-pixel modes.
+#include "svga/draw/pixel_stream.h"
+#include "svga/core/graphics_state.h"
+#include "svga/draw/svga256.h"
+
+namespace svga {
+
+void InstallSvga256Routines() {
+  RoutineTable& table = gs.routines;
+  table.putPixel = svga256::putPixel;
+  table.putPixelPoly = svga256::putPixel;
+  table.xorPixel = svga256::xorPixel;
+  table.getPixel = svga256::getPixel;
+  table.putPixelRgb = svga256::putPixelRgb;
+  table.putPixelPacked = svga256::putPixelPacked;
+  table.getPixelRgb = svga256::getPixelRgb;
+  table.hLine = svga256::hLine;
+  table.vLine = svga256::vLine;
+  table.vLine2 = svga256::vLine;
+  table.vLineXor = svga256::vLineXor;
+  table.fillRect = svga256::fillRect;
+
+  table.lineXDown = svga256::lineXDown;
+  table.lineXUp = svga256::lineXUp;
+  table.lineYRight = svga256::lineYRight;
+  table.lineYLeft = svga256::lineYLeft;
+  table.lineXDownXor = svga256::lineXDownXor;
+  table.lineXUpXor = svga256::lineXUpXor;
+  table.lineYRightXor = svga256::lineYRightXor;
+  table.lineYLeftXor = svga256::lineYLeftXor;
+  table.lineXDownCached = svga256::lineXDownCached;
+  table.lineXUpCached = svga256::lineXUpCached;
+  table.lineYRightCached = svga256::lineYRightCached;
+  table.lineYLeftCached = svga256::lineYLeftCached;
+
+  table.beginPixelRow = beginPixelRow;
+  table.putNextPixel = putNextPixel;
+
+  // The image transfers, scaled blits, region, span-list and flood fills and the glyph
+  // routines complete the set; their entries stay null until those routines exist.
+}
+
+}  // namespace svga

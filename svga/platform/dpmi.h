@@ -1,0 +1,39 @@
+// DPMI host calls through interrupt 31h, for the platform's own use.
+#pragma once
+
+#include <cstdint>
+
+#include "svga/platform/machine.h"
+
+namespace svga {
+
+// DPMI function numbers the platform issues.
+inline constexpr uint16_t kDpmiAllocateDescriptors = 0x0000;
+inline constexpr uint16_t kDpmiFreeDescriptor = 0x0001;
+inline constexpr uint16_t kDpmiGetSegmentBase = 0x0006;
+inline constexpr uint16_t kDpmiSetSegmentBase = 0x0007;
+inline constexpr uint16_t kDpmiSetSegmentLimit = 0x0008;
+inline constexpr uint16_t kDpmiSetAccessRights = 0x0009;
+inline constexpr uint16_t kDpmiAllocateDosMemory = 0x0100;
+inline constexpr uint16_t kDpmiFreeDosMemory = 0x0101;
+inline constexpr uint16_t kDpmiSimulateRealModeInterrupt = 0x0300;
+inline constexpr uint16_t kDpmiLockLinearRegion = 0x0600;
+inline constexpr uint16_t kDpmiUnlockLinearRegion = 0x0601;
+inline constexpr uint16_t kDpmiMapPhysicalAddress = 0x0800;
+
+inline constexpr uint16_t HighWord(uint32_t value) { return static_cast<uint16_t>(value >> 16); }
+inline constexpr uint16_t LowWord(uint32_t value) { return static_cast<uint16_t>(value); }
+inline constexpr uint32_t JoinWords(uint32_t high, uint32_t low) {
+  return ((high & 0xFFFF) << 16) | (low & 0xFFFF);
+}
+
+// Registers with the program's own segment registers loaded, everything else zero.
+CpuRegisters ProgramRegisters();
+
+// INT 31h with `regs` (AX = function). True when the host returned with carry clear.
+bool CallDpmi(CpuRegisters& regs);
+
+// DPMI 0800h: BX:CX = physical address, SI:DI = size; the PC linear address in BX:CX.
+bool DpmiMapPhysical(uint32_t physical, uint32_t size, uint32_t& linear);
+
+}  // namespace svga

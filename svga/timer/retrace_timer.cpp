@@ -1,0 +1,114 @@
+// Installing and removing the retrace timer, and its interrupt 8 entry.
+#include "svga/timer/retrace_timer.h"
+
+#include <cstdlib>
+
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/timer/pit_timer.h"
+#include "svga/timer/retrace_wait.h"
+#include "svga/platform/interrupts.h"
+#include "svga/platform/page_locking.h"
+#include "svga/platform/ports.h"
+#include "svga/platform/prot_mode.h"
+
+namespace svga {
+namespace {
+
+constexpr int kTimerVector = 0x08;
+constexpr uint32_t kDosGetVector = 0x3500 | kTimerVector;
+constexpr uint32_t kDosSetVector = 0x2500 | kTimerVector;
+constexpr uint16_t kPicCommandPort = 0x20;
+constexpr uint8_t kNonSpecificEndOfInterrupt = 0x20;
+
+// DOS 35h/25h in the extender's protected-mode form: the vector is the protected-mode
+// interrupt 8 handler, ES:EBX on reading, DS:EDX on setting.
+FarAddress GetTimerVector() {
+  ProtModeRegs regs;
+  regs.eax = kDosGetVector;
+  ExtendedSegmentRegs sregs;
+  SegmentRegs own;
+  ReadSegmentRegs(own);
+  sregs.es = sregs.ds = own.ds;
+  ProtModeInt(0x21, regs, regs, sregs);
+  return FarAddress{sregs.es, regs.ebx};
+}
+
+void SetTimerVector(FarAddress handler) {
+  ProtModeRegs regs;
+  regs.eax = kDosSetVector;
+  regs.edx = handler.offset;
+  ExtendedSegmentRegs sregs;
+  SegmentRegs own;
+  ReadSegmentRegs(own);
+  sregs.es = own.ds;
+  sregs.ds = handler.selector;
+  ProtModeInt(0x21, regs, regs, sregs);
+}
+
+uint8_t* StackBlock() { return gs.timer_stack - (kTimerStackBytes - 1); }
+
+}  // namespace
+
+int32_t StartRetraceTimer() {
+  if (gs.cur_mode < 0) return kTimerNoMode;
+  if ((gs.lib_flags & kLibRetraceTimer) != 0) return kTimerAlreadyRunning;
+  // Host code reaches the library's data through host addresses, so there is no data
+  // selector for the entry to reload; what the entry needs is in gs.
+  auto* stack = static_cast<uint8_t*>(std::calloc(1, kTimerStackBytes));
+  if (stack == nullptr) return kTimerNoStackMemory;
+  gs.timer_stack = stack + (kTimerStackBytes - 1);
+  // Interrupt-time memory stays resident; a failed lock is flagged in bit 3 by LockBlock.
+  LockBlock(stack, kTimerStackBytes);
+
+  gs.old_timer_vector = GetTimerVector();
+  gs.timer_busy = 0;
+  gs.tick_count = 0;
+  gs.timer_total = 0;
+  gs.timer_phase = 0;
+  SetTimerVector(CurrentMachine().registerHostRoutine(RetraceTimerEntry));
+
+  CalibrateRetraceTimer();
+  gs.routines.waitRetrace = WaitRetraceTick;
+  gs.lib_flags |= kLibRetraceTimer;
+  return kTimerStarted;
+}
+
+void StopRetraceTimer() {
+  DisableInterrupts();
+  if ((gs.lib_flags & kLibRetraceTimer) != 0) {
+    gs.routines.waitRetrace = WaitRetracePoll;
+    UnlockBlock(StackBlock(), kTimerStackBytes);
+    std::free(StackBlock());
+    gs.timer_stack = nullptr;
+    gs.lib_flags &= ~kLibRetraceTimer;
+    SetTimerVector(gs.old_timer_vector);
+    // The PIT would otherwise keep interrupting at the frame rate, straight into the BIOS
+    // handler, and the DOS clock would run several times too fast.
+    SetTimerDivisor(0);
+  }
+  EnableInterrupts();
+}
+
+void RetraceTimerEntry(CpuRegisters& regs) {
+  if ((gs.lib_flags & kLibRetraceTimer) == 0) {
+    // Installed but not yet running: the PIT counts at the BIOS rate, so each interrupt is
+    // one DOS clock tick. The previous handler acknowledges it itself.
+    CurrentMachine().callFar(gs.old_timer_vector, regs);
+    return;
+  }
+  // The tick works on the library's state only; `regs` stay the interrupted program's, as
+  // the previous handler must see them.
+  if (gs.timer_busy == 0) {
+    gs.timer_busy = 1;
+    RetraceTick();
+    gs.timer_busy = 0;
+  }
+  OutByte(kPicCommandPort, kNonSpecificEndOfInterrupt);
+  if (gs.timer_total > kBiosTickCounts) {
+    gs.timer_total &= kBiosTickCounts - 1;
+    CurrentMachine().callFar(gs.old_timer_vector, regs);
+  }
+}
+
+}  // namespace svga
