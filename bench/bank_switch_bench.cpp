@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/vga/vga_core.h"
+#include "machine/virtual_pc.h"
 #include "svga/banking/bank_tracking.h"
 #include "svga/banking/vesa_bank_routines.h"
 #include "svga/chips/banking_method.h"
@@ -30,8 +32,6 @@
 #include "svga/modes/close_graphics.h"
 #include "svga/modes/init_graphics.h"
 #include "svga/modes/set_s8_mode.h"
-#include "machine/virtual_pc.h"
-#include "machine/vga/vga_core.h"
 #include "svga/platform/machine.h"
 
 namespace {
@@ -39,13 +39,13 @@ namespace {
 using svga::gs;
 
 enum class Path {
-  cirrus_dual,        // GD-5434, two 32 KB windows, 16 KB units
-  cirrus_single,      // GD-5434, one 64 KB window ("Simplest possible")
-  wd90c33_separate,   // WD90C33, read and write bank, ninth bank bit from a shadow
-  compaq_single,      // QVision 1024 one-bank routine: key, GR45, a read of GR40, GR46
-  cirrus_vesa_bios,   // GD-5434, its VESA BIOS's 4F05h through interrupt 10h
-  vesa_protected,     // the generic VESA card: 4F05h through the protected-mode interface
-  vesa_real_mode,     // the same card, 4F05h through interrupt 10h
+  cirrus_dual,       // GD-5434, two 32 KB windows, 16 KB units
+  cirrus_single,     // GD-5434, one 64 KB window ("Simplest possible")
+  wd90c33_separate,  // WD90C33, read and write bank, ninth bank bit from a shadow
+  compaq_single,     // QVision 1024 one-bank routine: key, GR45, a read of GR40, GR46
+  cirrus_vesa_bios,  // GD-5434, its VESA BIOS's 4F05h through interrupt 10h
+  vesa_protected,    // the generic VESA card: 4F05h through the protected-mode interface
+  vesa_real_mode,    // the same card, 4F05h through interrupt 10h
 };
 
 struct Screen {

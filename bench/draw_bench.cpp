@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "screen_target.h"
 #include "svga/banking/bank_tracking.h"
 #include "svga/core/flags.h"
 #include "svga/core/geometry.h"
 #include "svga/core/graphics_state.h"
 #include "svga/draw/lines.h"
 #include "svga/draw/svga256.h"
-#include "screen_target.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ constexpr Size kSizes[] = {{640, 480}, {1024, 768}};
 // A 64-byte aligned block, as the physical limits ask for.
 struct AlignedBuffer {
   explicit AlignedBuffer(size_t size_bytes)
-      : bytes(static_cast<uint8_t*>(std::aligned_alloc(64, (size_bytes + 63) / 64 * 64))), size(size_bytes) {
+      : bytes(static_cast<uint8_t*>(std::aligned_alloc(64, (size_bytes + 63) / 64 * 64))),
+        size(size_bytes) {
     std::memset(bytes, 0, size);
   }
   ~AlignedBuffer() { std::free(bytes); }
@@ -252,7 +253,8 @@ svga::Rect16 ToRect(const Box& b) {
 void FillRectFull(benchmark::State& state, const Target& target, Size size) {
   const std::shared_ptr<void> opened = Open(state, target, size);
   if (!opened) return;
-  const svga::Rect16 whole{0, 0, static_cast<int16_t>(size.width - 1), static_cast<int16_t>(size.height - 1)};
+  const svga::Rect16 whole{0, 0, static_cast<int16_t>(size.width - 1),
+                           static_cast<int16_t>(size.height - 1)};
   int32_t iteration = 0;
   for (auto _ : state) {
     gs.routines.fillRect(&whole, iteration++ & 255);
@@ -334,14 +336,16 @@ void MemsetRows(benchmark::State& state, Size size, int32_t pitch) {
   for (auto _ : state) {
     const int value = iteration++ & 255;
     for (int32_t y = 0; y < size.height; ++y) {
-      std::memset(buffer.bytes + static_cast<size_t>(y) * pitch, value, static_cast<size_t>(size.width));
+      std::memset(buffer.bytes + static_cast<size_t>(y) * pitch, value,
+                  static_cast<size_t>(size.width));
     }
     benchmark::ClobberMemory();
   }
   Report(state, int64_t{size.width} * size.height, size.height);
 }
 
-void MemsetRowsOfBoxes(benchmark::State& state, Size size, uint64_t seed, int32_t count, int32_t side) {
+void MemsetRowsOfBoxes(benchmark::State& state, Size size, uint64_t seed, int32_t count,
+                       int32_t side) {
   AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
   const std::vector<Box> boxes = Rectangles(seed, count, side, size);
   for (auto _ : state) {
@@ -402,7 +406,8 @@ void MemsetBankChunks(benchmark::State& state, Size size) {
     }
     benchmark::ClobberMemory();
   }
-  Report(state, static_cast<int64_t>(buffer.size), static_cast<int64_t>((buffer.size + 65535) / 65536));
+  Report(state, static_cast<int64_t>(buffer.size),
+         static_cast<int64_t>((buffer.size + 65535) / 65536));
 }
 
 void MemsetBankRows(benchmark::State& state, Size size) {
@@ -479,41 +484,54 @@ void MemsetColdDram(benchmark::State& state, Size size) {
 // ---------------------------------------------------------------------------------------
 
 std::string Name(const std::string& workload, const std::string& what, const Size& size) {
-  return workload + "/" + what + "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+  return workload + "/" + what + "/" + std::to_string(size.width) + "x" +
+         std::to_string(size.height);
 }
 
 const bool registered = [] {
   for (const Size& size : kSizes) {
     for (const Target& target : kTargets) {
       const std::string on = std::string("svga_") + target.name;
-      benchmark::RegisterBenchmark(Name("full", on + "_fillRect", size).c_str(), FillRectFull, target, size);
-      benchmark::RegisterBenchmark(Name("rect100x100", on + "_fillRect", size).c_str(), FillRectBoxes,
-                                   target, size, 0x100100u, 1000, 100);
+      benchmark::RegisterBenchmark(Name("full", on + "_fillRect", size).c_str(), FillRectFull,
+                                   target, size);
+      benchmark::RegisterBenchmark(Name("rect100x100", on + "_fillRect", size).c_str(),
+                                   FillRectBoxes, target, size, 0x100100u, 1000, 100);
       benchmark::RegisterBenchmark(Name("rect3x3", on + "_fillRect", size).c_str(), FillRectBoxes,
                                    target, size, 0x300300u, 10000, 3);
-      benchmark::RegisterBenchmark(Name("hline", on + "_hLine", size).c_str(), HLineSpans, target, size);
-      benchmark::RegisterBenchmark(Name("vline", on + "_vLine", size).c_str(), VLineSpans, target, size);
-      benchmark::RegisterBenchmark(Name("line", on + "_DrawLine", size).c_str(), DrawLines, target, size);
+      benchmark::RegisterBenchmark(Name("hline", on + "_hLine", size).c_str(), HLineSpans, target,
+                                   size);
+      benchmark::RegisterBenchmark(Name("vline", on + "_vLine", size).c_str(), VLineSpans, target,
+                                   size);
+      benchmark::RegisterBenchmark(Name("line", on + "_DrawLine", size).c_str(), DrawLines, target,
+                                   size);
     }
     benchmark::RegisterBenchmark(Name("limit", "memset", size).c_str(), MemsetWhole, size);
-    benchmark::RegisterBenchmark(Name("limit", "memset_rows", size).c_str(), MemsetRows, size, size.width);
+    benchmark::RegisterBenchmark(Name("limit", "memset_rows", size).c_str(), MemsetRows, size,
+                                 size.width);
     if (size.width == 640) {
-      benchmark::RegisterBenchmark(Name("limit", "memset_rows_bpr1024", size).c_str(), MemsetRows, size, 1024);
+      benchmark::RegisterBenchmark(Name("limit", "memset_rows_bpr1024", size).c_str(), MemsetRows,
+                                   size, 1024);
     }
-    benchmark::RegisterBenchmark(Name("limit", "memset_rows_rect100x100", size).c_str(), MemsetRowsOfBoxes,
-                                 size, 0x100100u, 1000, 100);
-    benchmark::RegisterBenchmark(Name("limit", "memset_rows_rect3x3", size).c_str(), MemsetRowsOfBoxes, size,
-                                 0x300300u, 10000, 3);
-    benchmark::RegisterBenchmark(Name("limit", "memset_rows_hline", size).c_str(), MemsetSpans, size);
-    benchmark::RegisterBenchmark(Name("limit", "column_stores_vline", size).c_str(), ColumnStores, size);
-    benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_chunks", size).c_str(), MemsetBankChunks, size);
-    benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_rows", size).c_str(), MemsetBankRows, size);
-    benchmark::RegisterBenchmark(Name("limit", "memset_cold_dram", size).c_str(), MemsetColdDram, size);
-    benchmark::RegisterBenchmark(Name("limit", "memset_framebuffer", size).c_str(), MemsetFramebuffer,
-                                 kTargets[1], size);
+    benchmark::RegisterBenchmark(Name("limit", "memset_rows_rect100x100", size).c_str(),
+                                 MemsetRowsOfBoxes, size, 0x100100u, 1000, 100);
+    benchmark::RegisterBenchmark(Name("limit", "memset_rows_rect3x3", size).c_str(),
+                                 MemsetRowsOfBoxes, size, 0x300300u, 10000, 3);
+    benchmark::RegisterBenchmark(Name("limit", "memset_rows_hline", size).c_str(), MemsetSpans,
+                                 size);
+    benchmark::RegisterBenchmark(Name("limit", "column_stores_vline", size).c_str(), ColumnStores,
+                                 size);
+    benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_chunks", size).c_str(),
+                                 MemsetBankChunks, size);
+    benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_rows", size).c_str(), MemsetBankRows,
+                                 size);
+    benchmark::RegisterBenchmark(Name("limit", "memset_cold_dram", size).c_str(), MemsetColdDram,
+                                 size);
+    benchmark::RegisterBenchmark(Name("limit", "memset_framebuffer", size).c_str(),
+                                 MemsetFramebuffer, kTargets[1], size);
     for (const Target& windows : {kTargets[2], kTargets[3]}) {
       const std::string limit = std::string("memset_") + windows.name + "_chunks";
-      benchmark::RegisterBenchmark(Name("limit", limit, size).c_str(), MemsetWindowChunks, windows, size);
+      benchmark::RegisterBenchmark(Name("limit", limit, size).c_str(), MemsetWindowChunks, windows,
+                                   size);
     }
   }
   return true;

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "machine/virtual_pc.h"
 #include "svga/banking/vesa_bank_routines.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/modes/close_graphics.h"
 #include "svga/modes/init_graphics.h"
 #include "svga/modes/set_s8_mode.h"
-#include "machine/virtual_pc.h"
 #include "svga/platform/machine.h"
 
 namespace bench {

@@ -150,8 +150,10 @@ void SplitBankChangeThenWrite64K(benchmark::State& state) {
   Machine pc;
   std::array<WindowMap, kBanksCycled> maps;
   for (int bank = 0; bank < kBanksCycled; ++bank) {
-    maps[bank].map(vpc::kWindowAreaBase, kBankBytes, int64_t(bank) * kBankBytes, kVideoBytes, true, false);
-    maps[bank].map(vpc::kWindowAreaBase, kBankBytes, int64_t(bank + 8) * kBankBytes, kVideoBytes, false, true);
+    maps[bank].map(vpc::kWindowAreaBase, kBankBytes, int64_t(bank) * kBankBytes, kVideoBytes, true,
+                   false);
+    maps[bank].map(vpc::kWindowAreaBase, kBankBytes, int64_t(bank + 8) * kBankBytes, kVideoBytes,
+                   false, true);
   }
   RunAgainstMemset(state, [&](int iteration) {
     pc.memory.setWindowMap(maps[iteration % kBanksCycled]);

@@ -24,7 +24,8 @@ void AppendColour(std::string& out, int selector, Colour colour) {
 // Emits only the colours that differ from the cell before, in one SGR sequence.
 // A missing lower pixel (odd height, last row) shows the terminal's own background.
 void AppendCell(std::string& out, Colour upper, std::optional<Colour> lower,
-                std::optional<Colour>& foreground, std::optional<std::optional<Colour>>& background) {
+                std::optional<Colour>& foreground,
+                std::optional<std::optional<Colour>>& background) {
   const bool new_foreground = foreground != upper;
   const bool new_background = !background || *background != lower;
   if (new_foreground || new_background) {
@@ -76,10 +77,12 @@ vpc::Frame ScaleDown(const vpc::Frame& frame, PictureSize size) {
   scaled.rgb.resize(size_t(size.width) * size.height * 3);
   for (int target_y = 0; target_y < size.height; ++target_y) {
     const int y_begin = int(int64_t(target_y) * frame.height / size.height);
-    const int y_end = std::max(y_begin + 1, int(int64_t(target_y + 1) * frame.height / size.height));
+    const int y_end =
+        std::max(y_begin + 1, int(int64_t(target_y + 1) * frame.height / size.height));
     for (int target_x = 0; target_x < size.width; ++target_x) {
       const int x_begin = int(int64_t(target_x) * frame.width / size.width);
-      const int x_end = std::max(x_begin + 1, int(int64_t(target_x + 1) * frame.width / size.width));
+      const int x_end =
+          std::max(x_begin + 1, int(int64_t(target_x + 1) * frame.width / size.width));
       std::array<uint64_t, 3> sum{};
       for (int y = y_begin; y < y_end; ++y) {
         for (int x = x_begin; x < x_end; ++x) {

@@ -18,8 +18,7 @@ namespace frontends {
 
 // Appends the keys of `script` to `keys`. False with a one-line reason in `error` when
 // the script has a bad escape; `keys` is then left as it was.
-bool ParseKeyScript(std::string_view script, std::vector<vpc::KeyStroke>& keys,
-                    std::string& error);
+bool ParseKeyScript(std::string_view script, std::vector<vpc::KeyStroke>& keys, std::string& error);
 
 // The syntax above, as lines for --help.
 std::string_view KeyScriptHelp();

@@ -58,9 +58,9 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Create(std::string_view title, s
   }
   std::unique_ptr<WindowFrontend> frontend(new WindowFrontend());
   frontend->title_ = std::string(title);
-  frontend->window_ = SDL_CreateWindow(frontend->title_.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
-                                       SDL_WINDOW_RESIZABLE);
+  frontend->window_ =
+      SDL_CreateWindow(frontend->title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       kStartWidth, kStartHeight, SDL_WINDOW_RESIZABLE);
   if (frontend->window_) frontend->renderer_ = SDL_CreateRenderer(frontend->window_, -1, 0);
   if (!frontend->renderer_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -117,12 +117,12 @@ void WindowFrontend::show(const vpc::Frame& frame, ShowReason reason) {
     texture_width_ = frame.width;
     texture_height_ = frame.height;
     fitWindowTo(frame.width, frame.height);
-    const std::string title = title_ + " - " + std::to_string(frame.width) + "x" +
-                              std::to_string(frame.height);
+    const std::string title =
+        title_ + " - " + std::to_string(frame.width) + "x" + std::to_string(frame.height);
     SDL_SetWindowTitle(window_, title.c_str());
   } else if (!has_picture_) {
-    const std::string title = title_ + " - " + std::to_string(frame.width) + "x" +
-                              std::to_string(frame.height);
+    const std::string title =
+        title_ + " - " + std::to_string(frame.width) + "x" + std::to_string(frame.height);
     SDL_SetWindowTitle(window_, title.c_str());
   }
   SDL_UpdateTexture(texture_, nullptr, frame.rgb.data(), frame.width * 3);
@@ -138,8 +138,8 @@ void WindowFrontend::present() {
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
     // Letterboxed: the largest rectangle of the picture's proportions.
-    const double scale = std::min(double(output_width) / texture_width_,
-                                  double(output_height) / texture_height_);
+    const double scale =
+        std::min(double(output_width) / texture_width_, double(output_height) / texture_height_);
     picture_width_ = std::max(1, int(texture_width_ * scale));
     picture_height_ = std::max(1, int(texture_height_ * scale));
     picture_x_ = (output_width - picture_width_) / 2;
@@ -203,15 +203,12 @@ void WindowFrontend::handle(const SDL_Event& event, std::vector<vpc::KeyStroke>&
       }
       break;
     }
-    case SDL_MOUSEMOTION:
-      queueMouse(event.motion.x, event.motion.y, event.motion.state);
-      break;
+    case SDL_MOUSEMOTION: queueMouse(event.motion.x, event.motion.y, event.motion.state); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       queueMouse(event.button.x, event.button.y, SDL_GetMouseState(nullptr, nullptr));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

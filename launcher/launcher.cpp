@@ -98,7 +98,8 @@ bool OpenDisplay(DisplayChoice choice, bool chosen_by_user, std::string_view tit
   }
 #endif
   if (choice == DisplayChoice::terminal) {
-    std::unique_ptr<frontends::TerminalDisplay> terminal = frontends::TerminalDisplay::Create(error);
+    std::unique_ptr<frontends::TerminalDisplay> terminal =
+        frontends::TerminalDisplay::Create(error);
     if (!terminal) return false;
     frontend.setup.display = terminal.get();
     frontend.display_owner = std::move(terminal);
@@ -153,7 +154,8 @@ int RunSvgatest(std::span<const std::string_view> arguments, std::ostream& out, 
   config.card = options.card;
   config.vram_kb = options.vram_kb;
   const bool interactive = display != DisplayChoice::none && !script;
-  config.clock = options.clock.value_or(interactive ? vpc::ClockMode::host : vpc::ClockMode::virtual_time);
+  config.clock =
+      options.clock.value_or(interactive ? vpc::ClockMode::host : vpc::ClockMode::virtual_time);
   std::unique_ptr<vpc::VirtualPc> pc = vpc::VirtualPc::Create(config, error);
   if (!pc) {
     err << "svgatest: " << error << "\n";
@@ -161,7 +163,8 @@ int RunSvgatest(std::span<const std::string_view> arguments, std::ostream& out, 
   }
 
   Frontend frontend;
-  if (!OpenDisplay(display, options.display.has_value(), WindowTitle(options), frontend, err, error)) {
+  if (!OpenDisplay(display, options.display.has_value(), WindowTitle(options), frontend, err,
+                   error)) {
     err << "svgatest: " << error << "\n";
     return kExitFailure;
   }

@@ -13,22 +13,30 @@ namespace {
 constexpr uint32_t kLargestVramKb = 1u << 20;
 
 bool ParseDisplay(std::string_view value, DisplayChoice& display) {
-  if (value == "window") display = DisplayChoice::window;
-  else if (value == "terminal") display = DisplayChoice::terminal;
-  else if (value == "none") display = DisplayChoice::none;
-  else return false;
+  if (value == "window")
+    display = DisplayChoice::window;
+  else if (value == "terminal")
+    display = DisplayChoice::terminal;
+  else if (value == "none")
+    display = DisplayChoice::none;
+  else
+    return false;
   return true;
 }
 
 bool ParseClock(std::string_view value, vpc::ClockMode& clock) {
-  if (value == "host") clock = vpc::ClockMode::host;
-  else if (value == "virtual") clock = vpc::ClockMode::virtual_time;
-  else return false;
+  if (value == "host")
+    clock = vpc::ClockMode::host;
+  else if (value == "virtual")
+    clock = vpc::ClockMode::virtual_time;
+  else
+    return false;
   return true;
 }
 
 bool ParseKilobytes(std::string_view value, uint32_t& kilobytes) {
-  if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (value.empty() ||
+      !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return false;
   }
   uint64_t parsed = 0;
@@ -54,7 +62,8 @@ std::string SizesInWords(std::span<const uint32_t> sizes_kb) {
 
 }  // namespace
 
-bool ParseOptions(std::span<const std::string_view> arguments, Options& options, std::string& error) {
+bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
+                  std::string& error) {
   bool help = false;
   bool list_cards = false;
   for (size_t at = 0; at < arguments.size(); ++at) {
@@ -138,9 +147,8 @@ bool CheckCard(const Options& options, std::string& error) {
     error = "unknown card " + Quoted(name) + " (svgatest --list-cards shows the cards)";
     return false;
   }
-  if (options.vram_kb != 0 &&
-      std::find(card->vram_sizes_kb.begin(), card->vram_sizes_kb.end(), options.vram_kb) ==
-          card->vram_sizes_kb.end()) {
+  if (options.vram_kb != 0 && std::find(card->vram_sizes_kb.begin(), card->vram_sizes_kb.end(),
+                                        options.vram_kb) == card->vram_sizes_kb.end()) {
     error = "--vram " + std::to_string(options.vram_kb) + ": the " + std::string(card->name) +
             " can have " + SizesInWords(card->vram_sizes_kb);
     return false;

@@ -17,7 +17,7 @@ enum class Action { run, list_cards, help };
 
 struct Options {
   Action action = Action::run;
-  std::string card;     // empty: the catalogue's default card
+  std::string card;      // empty: the catalogue's default card
   uint32_t vram_kb = 0;  // 0: the card's default
   std::optional<DisplayChoice> display;
   std::string snapshot_directory;  // empty: no snapshots
@@ -28,7 +28,8 @@ struct Options {
 // Parses the arguments after the program name. Options take their value as the next
 // argument or after '=' (--card=NAME). A later option overrides an earlier one; --help
 // wins over --list-cards, both over running. False with a one-line reason in `error`.
-bool ParseOptions(std::span<const std::string_view> arguments, Options& options, std::string& error);
+bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
+                  std::string& error);
 
 // Checks --card and --vram against the card catalogue.
 bool CheckCard(const Options& options, std::string& error);

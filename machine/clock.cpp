@@ -11,7 +11,8 @@ Clock::Clock(ClockMode mode) : mode_(mode), start_(std::chrono::steady_clock::no
 
 uint64_t Clock::hostNanoseconds() const {
   const auto elapsed = std::chrono::steady_clock::now() - start_;
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
 }
 
 uint64_t Clock::ticks() const {

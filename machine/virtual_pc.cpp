@@ -47,7 +47,8 @@ bool CanHave(const CardEntry& entry, uint32_t vram_kb) {
 
 }  // namespace
 
-VirtualPc::Devices::Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t vram_size_kb, ClockMode clock_mode)
+VirtualPc::Devices::Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t vram_size_kb,
+                            ClockMode clock_mode)
     : entry(card_entry),
       vram_kb(vram_size_kb),
       clock(clock_mode),
@@ -73,7 +74,8 @@ VirtualPc::Devices::Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t
   keyboard.attach(bus);
   memory.setFramebufferBase(card->linearFramebufferBase());
   if (card->vesaPersonality() != nullptr) {
-    vesa_bios = std::make_unique<VesaBios>(VesaBiosDevices{vga, memory, video_bios, callbacks, stubs, descriptors});
+    vesa_bios = std::make_unique<VesaBios>(
+        VesaBiosDevices{vga, memory, video_bios, callbacks, stubs, descriptors});
     video_bios.setVesaBios(vesa_bios.get());
   }
 }
@@ -82,7 +84,8 @@ VirtualPc::VirtualPc() = default;
 VirtualPc::~VirtualPc() = default;
 
 std::unique_ptr<VirtualPc> VirtualPc::Create(const MachineConfig& config, std::string& error) {
-  const std::string_view name = config.card.empty() ? DefaultCardName() : std::string_view(config.card);
+  const std::string_view name =
+      config.card.empty() ? DefaultCardName() : std::string_view(config.card);
   const CardEntry* entry = FindCard(name);
   if (entry == nullptr) {
     error = "unknown card '" + std::string(name) + "' (see --list-cards)";
@@ -154,8 +157,12 @@ bool VirtualPc::linearAddress(const void* host, uint32_t& linear) {
 
 uint64_t VirtualPc::clockTicks() { return devices_->clock.ticks(); }
 
-uint16_t VirtualPc::programCodeSelector() const { return devices_->descriptors.programCodeSelector(); }
-uint16_t VirtualPc::programDataSelector() const { return devices_->descriptors.programDataSelector(); }
+uint16_t VirtualPc::programCodeSelector() const {
+  return devices_->descriptors.programCodeSelector();
+}
+uint16_t VirtualPc::programDataSelector() const {
+  return devices_->descriptors.programDataSelector();
+}
 
 void VirtualPc::setHost(MachineHost* host) { devices_->host = host; }
 MachineHost* VirtualPc::host() const { return devices_->host; }

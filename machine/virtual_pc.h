@@ -34,8 +34,8 @@ class DosServices;
 struct CardEntry;
 
 struct MachineConfig {
-  std::string card;        // catalogue name; empty = the default card
-  uint32_t vram_kb = 0;    // 0 = the card's default
+  std::string card;      // catalogue name; empty = the default card
+  uint32_t vram_kb = 0;  // 0 = the card's default
   ClockMode clock = ClockMode::virtual_time;
 };
 

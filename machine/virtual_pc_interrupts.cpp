@@ -64,15 +64,9 @@ void VirtualPc::softwareInterrupt(uint8_t vector, svga::CpuRegisters& regs) {
 void VirtualPc::serveInterruptEntry(uint8_t vector, svga::CpuRegisters& regs) {
   Devices& d = *devices_;
   switch (vector) {
-    case 0x21:
-      d.extender.dosCall(regs);
-      return;
-    case 0x31:
-      d.dpmi.call(regs);
-      return;
-    default:
-      d.extender.reflect(vector, regs);
-      return;
+    case 0x21: d.extender.dosCall(regs); return;
+    case 0x31: d.dpmi.call(regs); return;
+    default: d.extender.reflect(vector, regs); return;
   }
 }
 
@@ -80,15 +74,9 @@ void VirtualPc::callFar(svga::FarAddress target, svga::CpuRegisters& regs) {
   Devices& d = *devices_;
   const HostCode::Target code = d.host_code.find(target);
   switch (code.kind) {
-    case HostCode::Kind::interrupt_entry:
-      serveInterruptEntry(code.vector, regs);
-      return;
-    case HostCode::Kind::routine:
-      code.routine(regs);
-      return;
-    case HostCode::Kind::none:
-      d.extender.callBiosCode(target, regs);
-      return;
+    case HostCode::Kind::interrupt_entry: serveInterruptEntry(code.vector, regs); return;
+    case HostCode::Kind::routine: code.routine(regs); return;
+    case HostCode::Kind::none: d.extender.callBiosCode(target, regs); return;
   }
 }
 
@@ -108,7 +96,9 @@ bool VirtualPc::callHostCode(const uint8_t* code, svga::CpuRegisters& regs) {
   return true;
 }
 
-svga::FarAddress VirtualPc::registerHostRoutine(HostRoutine routine) { return devices_->host_code.add(routine); }
+svga::FarAddress VirtualPc::registerHostRoutine(HostRoutine routine) {
+  return devices_->host_code.add(routine);
+}
 
 bool VirtualPc::simulateRealModeInterrupt(uint8_t vector, svga::RealModeCallStruct& call) {
   Devices& d = *devices_;

@@ -7,8 +7,8 @@
 
 #include "svga/banking/bank_tracking.h"
 #include "svga/core/graphics_state.h"
-#include "svga/view/view.h"
 #include "svga/draw/lines.h"
+#include "svga/view/view.h"
 #include "test/console_dialogue.h"
 #include "test/test_routines.h"
 

@@ -28,11 +28,8 @@ void KeyboardBios::handle(CpuContext& cpu) {
       return;
     }
     case 0x02:
-    case 0x12:
-      SetLow8(regs.eax, pc_.memory().readByte(bda::kShiftFlags));
-      return;
-    default:
-      return;
+    case 0x12: SetLow8(regs.eax, pc_.memory().readByte(bda::kShiftFlags)); return;
+    default: return;
   }
 }
 

@@ -40,16 +40,17 @@ void SetVector(AddressSpace& memory, uint8_t vector, uint16_t offset) {
 
 template <typename Service>
 void InstallService(VirtualPc& pc, uint8_t vector, Service& service) {
-  const uint16_t callback =
-      pc.callbacks().add([&service](CpuContext& cpu) { service.handle(cpu); }, CallbackReturn::interrupt_frame);
+  const uint16_t callback = pc.callbacks().add([&service](CpuContext& cpu) { service.handle(cpu); },
+                                               CallbackReturn::interrupt_frame);
   SetVector(pc.memory(), vector, pc.biosStubs().placeInterruptService(callback));
 }
 
 void InstallTimer(VirtualPc& pc) {
   SystemBios& bios = pc.systemBios();
-  const auto tick = EncodeCallback(pc.callbacks().add([&bios](CpuContext&) { bios.timerTick(); }, CallbackReturn::registers));
-  const auto eoi =
-      EncodeCallback(pc.callbacks().add([&bios](CpuContext&) { bios.timerEndOfInterrupt(); }, CallbackReturn::registers));
+  const auto tick = EncodeCallback(
+      pc.callbacks().add([&bios](CpuContext&) { bios.timerTick(); }, CallbackReturn::registers));
+  const auto eoi = EncodeCallback(pc.callbacks().add(
+      [&bios](CpuContext&) { bios.timerEndOfInterrupt(); }, CallbackReturn::registers));
   const std::array<uint8_t, 11> code = {tick[0], tick[1], tick[2], tick[3], kInt, kUserTimerVector,
                                         eoi[0],  eoi[1],  eoi[2],  eoi[3],  kIret};
   SetVector(pc.memory(), 0x08, pc.biosStubs().place(code));
@@ -75,7 +76,8 @@ void PowerOn(VirtualPc& pc) {
   pc.realModeCpu().install(pc.biosStubs());
   const std::array<uint8_t, 1> iret = {kIret};
   const uint16_t unserved = pc.biosStubs().place(iret);
-  for (int vector = 0; vector < 256; ++vector) SetVector(memory, static_cast<uint8_t>(vector), unserved);
+  for (int vector = 0; vector < 256; ++vector)
+    SetVector(memory, static_cast<uint8_t>(vector), unserved);
   InstallTimer(pc);
   InstallService(pc, 0x10, pc.videoBios());
   InstallService(pc, 0x15, pc.systemBios());

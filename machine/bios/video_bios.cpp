@@ -22,9 +22,9 @@ struct ModeFields {
   uint16_t character_height;
   uint8_t mode_control;  // the CGA mode-select value; 0 where the mode has no CGA counterpart
   uint8_t cga_palette;
-  uint32_t clear_base;   // what the BIOS clears: the mode's window
+  uint32_t clear_base;  // what the BIOS clears: the mode's window
   uint32_t clear_bytes;
-  uint16_t clear_word;   // text: space on light grey; graphics: colour 0
+  uint16_t clear_word;  // text: space on light grey; graphics: colour 0
 };
 
 const ModeFields& FieldsOf(uint8_t mode) {
@@ -57,8 +57,7 @@ void VideoBios::handle(CpuContext& cpu) {
 bool VideoBios::builtIn(CpuContext& cpu) {
   svga::CpuRegisters& regs = cpu.regs;
   switch (High8(regs.eax)) {
-    case 0x00:
-      return setMode(Low8(regs.eax));
+    case 0x00: return setMode(Low8(regs.eax));
     case 0x0F:
       SetLow8(regs.eax, static_cast<uint8_t>(memory_.readByte(bda::kVideoMode) |
                                              (memory_.readByte(bda::kVideoControl) & kKeepMemory)));
@@ -73,8 +72,7 @@ bool VideoBios::builtIn(CpuContext& cpu) {
       }
       SetLow8(regs.eax, 0x1A);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -107,7 +105,8 @@ void VideoBios::writeModeFields(uint8_t mode, bool keep_memory) {
   memory_.writeByte(bda::kVideoRows, fields.rows_minus_one);
   memory_.writeWord(bda::kCharacterHeight, fields.character_height);
   // 487h: bits 5-6 256 KB of EGA-compatible memory, bit 7 the don't-clear bit of the call.
-  memory_.writeByte(bda::kVideoControl, static_cast<uint8_t>(0x60 | (keep_memory ? kKeepMemory : 0)));
+  memory_.writeByte(bda::kVideoControl,
+                    static_cast<uint8_t>(0x60 | (keep_memory ? kKeepMemory : 0)));
 }
 
 void VideoBios::loadDefaultPalette(uint8_t mode) {
@@ -118,7 +117,8 @@ void VideoBios::loadDefaultPalette(uint8_t mode) {
     for (int index = 0; index < 256; ++index) dac.setEntry(index, table[index]);
     return;
   }
-  for (int index = 0; index < 256; ++index) dac.setEntry(index, index < 64 ? EgaColour(index) : std::array<uint8_t, 3>{});
+  for (int index = 0; index < 256; ++index)
+    dac.setEntry(index, index < 64 ? EgaColour(index) : std::array<uint8_t, 3>{});
 }
 
 void VideoBios::clearWindows(uint8_t mode) {

@@ -43,8 +43,9 @@ struct DisplayExtensions {
   // The chip's own dot clock, when its clock synthesiser or extended clock select drives
   // the display; 0 leaves the clock to Misc Output bits 2-3 (the VGA's crystals).
   uint32_t dot_clock_hz = 0;
-  // The chip's extended 256-colour packed-pixel mode is on, one pixel per dot clock (the renderer then reads video
-  // memory as one byte per pixel regardless of the VGA chain-4 and plane settings).
+  // The chip's extended 256-colour packed-pixel mode is on, one pixel per dot clock (the renderer
+  // then reads video memory as one byte per pixel regardless of the VGA chain-4 and plane
+  // settings).
   bool packed_pixel_8bpp = false;
 };
 

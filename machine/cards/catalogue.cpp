@@ -52,8 +52,8 @@ const CardEntry kCatalogue[] = {
     {"vesa-inconsistent", "VESA BIOS 1.2 with a window B that can be neither read nor written",
      1024, kKb512To4096, CreateGenericVesa<GenericVesaModel::inconsistent>},
 
-    {"cirrus-avga2", "Cirrus Logic AVGA2 (7-bit offset register, no second bank)", 512,
-     kKb256To512, CreateCirrus54<Cirrus54Chip::avga2>},
+    {"cirrus-avga2", "Cirrus Logic AVGA2 (7-bit offset register, no second bank)", 512, kKb256To512,
+     CreateCirrus54<Cirrus54Chip::avga2>},
     {"cirrus-gd5402", "Cirrus Logic GD-5402", 512, kKb256To512,
      CreateCirrus54<Cirrus54Chip::gd5402>},
     {"cirrus-gd5402-r1", "Cirrus Logic GD-5402, revision 1", 512, kKb256To512,
@@ -105,8 +105,7 @@ const CardEntry kCatalogue[] = {
     {"cirrus-v7oem", "Cirrus Logic chip made for Video Seven", 256, kKb256,
      CreateCirrusEarly<CirrusEarlyChip::v7_oem>},
 
-    {"wd-pvga1a", "Western Digital (Paradise) PVGA1A", 512, kKb256To512,
-     CreateWd<WdChip::pvga1a>},
+    {"wd-pvga1a", "Western Digital (Paradise) PVGA1A", 512, kKb256To512, CreateWd<WdChip::pvga1a>},
     {"wd-90c00", "Western Digital WD90C00", 512, kKb256To512, CreateWd<WdChip::wd90c00>},
     {"wd-90c11", "Western Digital WD90C11", 512, kKb256To512, CreateWd<WdChip::wd90c11>},
     {"wd-90c20", "Western Digital WD90C20 flat-panel controller", 512, kKb256To512,
@@ -138,12 +137,9 @@ const CardEntry kCatalogue[] = {
      CreateChips<ChipsChip::ct82c457>},
     {"ct-65510", "Chips & Technologies 65510", 512, kKb256To512, CreateChips<ChipsChip::ct65510>},
     {"ct-65520", "Chips & Technologies 65520", 512, kKb512To1024, CreateChips<ChipsChip::ct65520>},
-    {"ct-65530", "Chips & Technologies 65530", 1024, kKb512To1024,
-     CreateChips<ChipsChip::ct65530>},
-    {"ct-65540", "Chips & Technologies 65540", 1024, kKb512To1024,
-     CreateChips<ChipsChip::ct65540>},
-    {"ct-65545", "Chips & Technologies 65545", 1024, kKb512To1024,
-     CreateChips<ChipsChip::ct65545>},
+    {"ct-65530", "Chips & Technologies 65530", 1024, kKb512To1024, CreateChips<ChipsChip::ct65530>},
+    {"ct-65540", "Chips & Technologies 65540", 1024, kKb512To1024, CreateChips<ChipsChip::ct65540>},
+    {"ct-65545", "Chips & Technologies 65545", 1024, kKb512To1024, CreateChips<ChipsChip::ct65545>},
     {"ct-65548", "Chips & Technologies 65548 (a version the detection does not know)", 1024,
      kKb1024, CreateChips<ChipsChip::ct65548>},
 
@@ -151,10 +147,8 @@ const CardEntry kCatalogue[] = {
      CreateCompaq<CompaqChip::ivgs>},
     {"compaq-avga", "Compaq AVGA", 512, kKb512, CreateCompaq<CompaqChip::avga>},
     {"compaq-avport", "Compaq AV Port", 512, kKb512, CreateCompaq<CompaqChip::avport>},
-    {"compaq-qv1024", "Compaq QVision 1024", 1024, kKb512To1024,
-     CreateCompaq<CompaqChip::qv1024>},
-    {"compaq-qv1280", "Compaq QVision 1280", 2048, kKb1024To2048,
-     CreateCompaq<CompaqChip::qv1280>},
+    {"compaq-qv1024", "Compaq QVision 1024", 1024, kKb512To1024, CreateCompaq<CompaqChip::qv1024>},
+    {"compaq-qv1280", "Compaq QVision 1280", 2048, kKb1024To2048, CreateCompaq<CompaqChip::qv1280>},
 };
 
 bool SameName(std::string_view a, std::string_view b) {

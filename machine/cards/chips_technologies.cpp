@@ -17,9 +17,9 @@ constexpr uint16_t kGlobalIdPort = 0x104;
 constexpr uint16_t kColourXrIndexPort = 0x3D6;
 constexpr uint16_t kMonoXrIndexPort = 0x3B6;
 
-constexpr uint8_t kSetupMode = 0x10;          // setup-control bit 4
-constexpr uint8_t kXrEnable = 0x80;           // 103h bit 7
-constexpr uint8_t kXrAtMonoPorts = 0x40;      // 103h bit 6
+constexpr uint8_t kSetupMode = 0x10;      // setup-control bit 4
+constexpr uint8_t kXrEnable = 0x80;       // 103h bit 7
+constexpr uint8_t kXrAtMonoPorts = 0x40;  // 103h bit 6
 constexpr uint8_t kGlobalId = 0xA5;
 constexpr uint8_t kXrIndexMask = 0x7F;
 
@@ -33,8 +33,8 @@ constexpr uint8_t kXr10LowMap = 0x10;
 constexpr uint8_t kXr11HighMap = 0x11;
 constexpr uint8_t kXr28VideoInterface = 0x28;
 
-constexpr uint8_t kDualMaps = 0x02;  // XR0B bit 1
-constexpr uint8_t kPackedPixel = 0x10;  // XR28 bit 4
+constexpr uint8_t kDualMaps = 0x02;      // XR0B bit 1
+constexpr uint8_t kPackedPixel = 0x10;   // XR28 bit 4
 constexpr uint8_t kClockSelect2 = 0x01;  // XR05 bit 0
 
 // The board's eight clocks, numbered by XR05 bit 0 above Misc Output bits 2-3.
@@ -47,19 +47,19 @@ constexpr uint16_t kVendorFunction = 0x5F00;
 
 const ChipsVariant kVariants[] = {
     // name,    XR00, banking,                 setup port, XR0D
-    {"82C450", 0x40, ChipsBanking::xr10_4k,   0x46E8, false},
-    {"82C451", 0x00, ChipsBanking::xr0b_64k,  0x46E8, false},
-    {"82C452", 0x10, ChipsBanking::xr10_16k,  0x46E8, false},
-    {"82C453", 0x30, ChipsBanking::xr10_4k,   0x46E8, false},
-    {"82C455", 0x20, ChipsBanking::xr0b_64k,  0x46E8, false},
-    {"82C456", 0x50, ChipsBanking::xr0b_64k,  0x46E8, false},
-    {"82C457", 0x60, ChipsBanking::xr0b_64k,  0x46E8, false},
-    {"65510",  0x90, ChipsBanking::xr10_4k,   0x3C3,  true},
-    {"65520",  0x70, ChipsBanking::xr10_4k,   0x3C3,  true},
-    {"65530",  0x80, ChipsBanking::xr10_4k,   0x3C3,  true},
-    {"65540",  0xD0, ChipsBanking::xr10_4k,   0x3C3,  true},
-    {"65545",  0xD8, ChipsBanking::xr10_4k,   0x3C3,  true},
-    {"65548",  0xE0, ChipsBanking::xr10_4k,   0x3C3,  true},
+    {"82C450", 0x40, ChipsBanking::xr10_4k, 0x46E8, false},
+    {"82C451", 0x00, ChipsBanking::xr0b_64k, 0x46E8, false},
+    {"82C452", 0x10, ChipsBanking::xr10_16k, 0x46E8, false},
+    {"82C453", 0x30, ChipsBanking::xr10_4k, 0x46E8, false},
+    {"82C455", 0x20, ChipsBanking::xr0b_64k, 0x46E8, false},
+    {"82C456", 0x50, ChipsBanking::xr0b_64k, 0x46E8, false},
+    {"82C457", 0x60, ChipsBanking::xr0b_64k, 0x46E8, false},
+    {"65510", 0x90, ChipsBanking::xr10_4k, 0x3C3, true},
+    {"65520", 0x70, ChipsBanking::xr10_4k, 0x3C3, true},
+    {"65530", 0x80, ChipsBanking::xr10_4k, 0x3C3, true},
+    {"65540", 0xD0, ChipsBanking::xr10_4k, 0x3C3, true},
+    {"65545", 0xD8, ChipsBanking::xr10_4k, 0x3C3, true},
+    {"65548", 0xE0, ChipsBanking::xr10_4k, 0x3C3, true},
 };
 
 // XR04 bits 0-1 and the size the BIOS reports in BH.
@@ -83,8 +83,8 @@ VesaPersonality PersonalityOf(const ChipsVariant& variant) {
     personality.version = variant.version == 0x30 ? 0x0101 : 0x0102;
   }
   personality.oem_string = std::string("Chips and Technologies ") + variant.name;
-  personality.modes = {{0x100, 0x78}, {0x101, 0x79}, {0x103, 0x7B}, {0x105, 0x7C},
-                       {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = {{0x100, 0x78}, {0x101, 0x79}, {0x103, 0x7B},
+                       {0x105, 0x7C}, {0x03, 0x03},  {0x13, 0x13}};
   personality.windows.granularity_kb = variant.banking == ChipsBanking::xr10_16k ? 16 : 4;
   return personality;
 }
@@ -94,16 +94,14 @@ class ChipsCard final : public ExtendedCard {
   ChipsCard(const ChipsVariant& variant, uint32_t vram_kb)
       : ExtendedCard(vram_kb, {0x07, 0x0F, 0x1F}), variant_(variant) {
     defineRegisters();
-    const std::string banner = std::string("Chips and Technologies ") + variant_.name +
-                               " VGA BIOS";
+    const std::string banner = std::string("Chips and Technologies ") + variant_.name + " VGA BIOS";
     rom_ = BuildVideoRom({{0x0080, banner}});
     personality_ = PersonalityOf(variant_);
   }
 
   std::vector<uint16_t> ownedPorts() const override {
-    return {variant_.setup_port, kGlobalEnablePort, kExtendedEnablePort, kGlobalIdPort,
-            kMonoXrIndexPort, kMonoXrIndexPort + 1, kColourXrIndexPort,
-            kColourXrIndexPort + 1};
+    return {variant_.setup_port, kGlobalEnablePort,    kExtendedEnablePort, kGlobalIdPort,
+            kMonoXrIndexPort,    kMonoXrIndexPort + 1, kColourXrIndexPort,  kColourXrIndexPort + 1};
   }
 
   uint8_t readPort(uint16_t port) override {
@@ -182,8 +180,8 @@ class ChipsCard final : public ExtendedCard {
       return false;
     }
     const uint32_t clock = NearestClockIndex(kClocksHz, mode.timing.dot_clock_hz);
-    core_->setMiscOutput(static_cast<uint8_t>((core_->miscOutput() & ~vga::kClockSelectMask) |
-                                              (clock & 3) << 2));
+    core_->setMiscOutput(
+        static_cast<uint8_t>((core_->miscOutput() & ~vga::kClockSelectMask) | (clock & 3) << 2));
     update(kXr05ClockControl, kClockSelect2, (clock & 4) ? kClockSelect2 : 0);
     resetBanks();
     update(kXr0DAuxOffset, 0x01, uint8_t(offset_units >> 8));
@@ -247,14 +245,14 @@ class ChipsCard final : public ExtendedCard {
   void defineRegisters() {
     xr_.define({
         {kXr00Version, variant_.version, 0x00},
-        {0x01, 0x00, 0x00},          // configuration straps
-        {0x02, 0x00, 0xFF},          // CPU interface
-        {0x03, 0x00, 0xFF},          // ROM interface
-        {kXr04Memory, 0x00, 0xFC},   // bits 0-1: memory-size strap
-        {0x05, 0x00, 0xFF},          // clock control
-        {0x06, 0x00, 0xFF},          // palette control
+        {0x01, 0x00, 0x00},         // configuration straps
+        {0x02, 0x00, 0xFF},         // CPU interface
+        {0x03, 0x00, 0xFF},         // ROM interface
+        {kXr04Memory, 0x00, 0xFC},  // bits 0-1: memory-size strap
+        {0x05, 0x00, 0xFF},         // clock control
+        {0x06, 0x00, 0xFF},         // palette control
         {kXr0BMapping, 0x00, 0xFF},
-        {0x0E, 0x00, 0xFF},          // text mode control
+        {0x0E, 0x00, 0xFF},  // text mode control
         {kXr28VideoInterface, 0x00, 0xFF},
     });
     if (variant_.banking != ChipsBanking::xr0b_64k) {

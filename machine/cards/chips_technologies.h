@@ -25,18 +25,29 @@
 namespace vpc {
 
 enum class ChipsChip {
-  ct82c450, ct82c451, ct82c452, ct82c453, ct82c455, ct82c456, ct82c457,
-  ct65510, ct65520, ct65530, ct65540, ct65545, ct65548,
+  ct82c450,
+  ct82c451,
+  ct82c452,
+  ct82c453,
+  ct82c455,
+  ct82c456,
+  ct82c457,
+  ct65510,
+  ct65520,
+  ct65530,
+  ct65540,
+  ct65545,
+  ct65548,
 };
 
 enum class ChipsBanking { xr0b_64k, xr10_16k, xr10_4k };
 
 struct ChipsVariant {
   const char* name = "";
-  uint8_t version = 0;               // XR00
+  uint8_t version = 0;  // XR00
   ChipsBanking banking = ChipsBanking::xr10_4k;
   uint16_t setup_port = 0x46E8;
-  bool auxiliary_offset = false;     // XR0D (655xx)
+  bool auxiliary_offset = false;  // XR0D (655xx)
 };
 
 const ChipsVariant& ChipsVariantOf(ChipsChip chip);

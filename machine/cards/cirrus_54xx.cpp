@@ -52,25 +52,25 @@ constexpr uint32_t kOffsetRegisterLimit = 1u << 9;
 
 const Cirrus54Variant kVariants[] = {
     // name,      id,   banks, GR0A,  16K,   LCD,   start bits, memory code
-    {"AVGA2",    0x18, 0x7F, false, false, false, 1, CirrusMemoryCode::low_bits},
-    {"GD-5402",  0x88, 0xFF, true,  false, false, 1, CirrusMemoryCode::high_bits},
-    {"GD-5402",  0x89, 0xFF, true,  false, false, 1, CirrusMemoryCode::high_bits},
-    {"GD-5420",  0x8A, 0xFF, true,  false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5420",  0x8B, 0xFF, true,  false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5422",  0x8C, 0xFF, true,  false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5424",  0x94, 0xFF, true,  false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5426",  0x90, 0xFF, true,  true,  false, 3, CirrusMemoryCode::high_bits},
-    {"GD-5428",  0x98, 0xFF, true,  true,  false, 3, CirrusMemoryCode::high_bits},
-    {"GD-5429",  0x9C, 0xFF, true,  true,  false, 3, CirrusMemoryCode::high_bits},
-    {"GD-5430",  0xA0, 0xFF, true,  true,  false, 4, CirrusMemoryCode::high_bits},
-    {"GD-5434",  0xA8, 0xFF, true,  true,  false, 4, CirrusMemoryCode::high_bits},
-    {"GD-545x",  0xB0, 0xFF, true,  true,  false, 4, CirrusMemoryCode::high_bits},
-    {"GD-5436",  0xAC, 0xFF, true,  true,  false, 4, CirrusMemoryCode::high_bits},
+    {"AVGA2", 0x18, 0x7F, false, false, false, 1, CirrusMemoryCode::low_bits},
+    {"GD-5402", 0x88, 0xFF, true, false, false, 1, CirrusMemoryCode::high_bits},
+    {"GD-5402", 0x89, 0xFF, true, false, false, 1, CirrusMemoryCode::high_bits},
+    {"GD-5420", 0x8A, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
+    {"GD-5420", 0x8B, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
+    {"GD-5422", 0x8C, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
+    {"GD-5424", 0x94, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
+    {"GD-5426", 0x90, 0xFF, true, true, false, 3, CirrusMemoryCode::high_bits},
+    {"GD-5428", 0x98, 0xFF, true, true, false, 3, CirrusMemoryCode::high_bits},
+    {"GD-5429", 0x9C, 0xFF, true, true, false, 3, CirrusMemoryCode::high_bits},
+    {"GD-5430", 0xA0, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
+    {"GD-5434", 0xA8, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
+    {"GD-545x", 0xB0, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
+    {"GD-5436", 0xAC, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
     // The 62x5 keep the family in CR27 bits 6-7 and have a 7-bit offset register.
-    {"GD-6205",  0x02, 0x7F, true,  false, true,  4, CirrusMemoryCode::high_bits},
-    {"GD-6215",  0x82, 0x7F, true,  false, true,  4, CirrusMemoryCode::high_bits},
-    {"GD-6225",  0xC2, 0x7F, true,  false, true,  4, CirrusMemoryCode::high_bits},
-    {"GD-6235",  0x42, 0x7F, true,  false, true,  4, CirrusMemoryCode::high_bits},
+    {"GD-6205", 0x02, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
+    {"GD-6215", 0x82, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
+    {"GD-6225", 0xC2, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
+    {"GD-6235", 0x42, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
 };
 
 // What the BIOS leaves in SR0A after sizing memory.
@@ -95,8 +95,8 @@ VesaPersonality PersonalityOf(const Cirrus54Variant& variant) {
   personality.version = 0x0102;
   personality.oem_string = std::string("Cirrus Logic ") + variant.name + " VESA BIOS";
   // The BIOS's own numbers for its 256-colour modes.
-  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C}, {0x105, 0x60},
-                       {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C},
+                       {0x105, 0x60}, {0x03, 0x03},  {0x13, 0x13}};
   personality.windows.granularity_kb = variant.granularity_16k ? 16 : 4;
   return personality;
 }
@@ -117,20 +117,19 @@ class Cirrus54Card final : public ExtendedCard {
     const uint32_t granularity = (mode & kGranularity16k) ? 0x4000 : 0x1000;
     const uint32_t lower = graphics.value(kGr09Offset0) * granularity;
     const uint32_t upper = graphics.value(kGr0AOffset1) * granularity;
-    MapBankedWindow(core,
-                    (mode & kDualPaging) ? BankedWindow::Halves(lower, upper)
-                                         : BankedWindow::Single(lower),
-                    map);
+    MapBankedWindow(
+        core,
+        (mode & kDualPaging) ? BankedWindow::Halves(lower, upper) : BankedWindow::Single(lower),
+        map);
   }
 
   DisplayExtensions displayExtensions() const override {
     const ExtensionRegisterFile& crtc = registers_.unit(VgaUnit::crtc);
     const uint8_t extended = crtc.value(kCr1BExtendedDisplay);
     DisplayExtensions extensions;
-    extensions.start_address_high = uint32_t(extended & 0x01) << 16 |
-                                    uint32_t((extended >> 2) & 1) << 17 |
-                                    uint32_t((extended >> 3) & 1) << 18 |
-                                    uint32_t(crtc.bit(kCr1DOverlay, 7)) << 19;
+    extensions.start_address_high =
+        uint32_t(extended & 0x01) << 16 | uint32_t((extended >> 2) & 1) << 17 |
+        uint32_t((extended >> 3) & 1) << 18 | uint32_t(crtc.bit(kCr1DOverlay, 7)) << 19;
     extensions.offset_high = uint32_t((extended >> 4) & 1) << 8;
     extensions.packed_pixel_8bpp = registers_.unit(VgaUnit::sequencer).bit(kSr07ExtendedMode, 0);
     // The BIOS's text and VGA modes keep to the VGA's crystal frequencies.
@@ -151,8 +150,8 @@ class Cirrus54Card final : public ExtendedCard {
       return false;
     }
     setClock(kModeClock, mode.timing.dot_clock_hz);
-    core_->setMiscOutput(static_cast<uint8_t>((core_->miscOutput() & ~vga::kClockSelectMask) |
-                                              kModeClock << 2));
+    core_->setMiscOutput(
+        static_cast<uint8_t>((core_->miscOutput() & ~vga::kClockSelectMask) | kModeClock << 2));
     const bool coarse = personality_.windows.granularity_kb == 16;
     setRegister(VgaUnit::graphics, kGr0BModeExtensions, coarse ? kGranularity16k : 0);
     setRegister(VgaUnit::graphics, kGr09Offset0, 0);
@@ -239,23 +238,23 @@ class Cirrus54Card final : public ExtendedCard {
     ExtensionRegisterFile& sequencer = registers_.unit(VgaUnit::sequencer);
     sequencer.define({
         {kSr07ExtendedMode, 0x00, 0xFF, gate},
-        {0x08, 0x00, 0xFF, gate},   // EEPROM control
-        {0x09, 0x00, 0xFF, gate},   // scratch pad 0
+        {0x08, 0x00, 0xFF, gate},  // EEPROM control
+        {0x09, 0x00, 0xFF, gate},  // scratch pad 0
         {kSr0AScratch, 0x00, 0xFF, gate},
-        {0x0B, 0x4A, 0x7F, gate},   // VCLK numerators 0-3
+        {0x0B, 0x4A, 0x7F, gate},  // VCLK numerators 0-3
         {0x0C, 0x5B, 0x7F, gate},
         {0x0D, 0x42, 0x7F, gate},
         {0x0E, 0x7E, 0x7F, gate},
         {kSr0FDramControl, 0x20, static_cast<uint8_t>(~kDramStrapBits), gate},
-        {0x10, 0x00, 0xFF, gate},   // hardware cursor position and attributes
+        {0x10, 0x00, 0xFF, gate},  // hardware cursor position and attributes
         {0x11, 0x00, 0xFF, gate},
         {0x12, 0x00, 0xFF, gate},
         {0x13, 0x00, 0x3F, gate},
-        {0x1B, 0x2B, 0x3F, gate},   // VCLK denominators 0-3
+        {0x1B, 0x2B, 0x3F, gate},  // VCLK denominators 0-3
         {0x1C, 0x2F, 0x3F, gate},
         {0x1D, 0x1F, 0x3F, gate},
         {0x1E, 0x2A, 0x3F, gate},
-        {0x1F, 0x1C, 0x3F, gate},   // memory clock
+        {0x1F, 0x1C, 0x3F, gate},  // memory clock
     });
     if (variant_.lcd_registers) {
       sequencer.define({{0x19, 0x00, 0xFF, gate}, {0x1A, 0x00, 0xFF, gate}});
@@ -271,9 +270,9 @@ class Cirrus54Card final : public ExtendedCard {
     if (variant_.granularity_16k) mode_mask |= kGranularity16k;
     graphics.define({
         {kGr0BModeExtensions, 0x00, mode_mask, gate},
-        {0x0C, 0xFF, 0xFF, gate},   // colour key
-        {0x0D, 0x00, 0xFF, gate},   // colour key mask
-        {0x0E, 0x00, 0x3F, gate},   // miscellaneous control
+        {0x0C, 0xFF, 0xFF, gate},  // colour key
+        {0x0D, 0x00, 0xFF, gate},  // colour key mask
+        {0x0E, 0x00, 0x3F, gate},  // miscellaneous control
     });
 
     uint8_t display_mask = 0x33;  // start bit 16, address wrap, offset bit 8, blanking
@@ -281,8 +280,8 @@ class Cirrus54Card final : public ExtendedCard {
     if (variant_.start_extension_bits >= 3) display_mask |= 0x08;
     ExtensionRegisterFile& crtc = registers_.unit(VgaUnit::crtc);
     crtc.define({
-        {0x19, 0x00, 0xFF, gate},   // interlace end
-        {0x1A, 0x00, 0xFF, gate},   // miscellaneous control
+        {0x19, 0x00, 0xFF, gate},  // interlace end
+        {0x1A, 0x00, 0xFF, gate},  // miscellaneous control
         {kCr1BExtendedDisplay, 0x00, display_mask, gate},
         {kCr27Id, variant_.id, 0x00, gate},
     });

@@ -22,20 +22,36 @@
 namespace vpc {
 
 enum class Cirrus54Chip {
-  avga2, gd5402, gd5402_r1, gd5420, gd5420_r1, gd5422, gd5424, gd5426, gd5428, gd5429,
-  gd5430, gd5434, gd545x, gd5436, gd6205, gd6215, gd6225, gd6235,
+  avga2,
+  gd5402,
+  gd5402_r1,
+  gd5420,
+  gd5420_r1,
+  gd5422,
+  gd5424,
+  gd5426,
+  gd5428,
+  gd5429,
+  gd5430,
+  gd5434,
+  gd545x,
+  gd5436,
+  gd6205,
+  gd6215,
+  gd6225,
+  gd6235,
 };
 
 enum class CirrusMemoryCode { low_bits, high_bits };  // SR0A bits 0-1 or bits 3-4
 
 struct Cirrus54Variant {
-  const char* name = "";            // for the ROM banner
-  uint8_t id = 0;                   // CR27
-  uint8_t bank_mask = 0xFF;         // implemented bits of GR09/GR0A
-  bool second_bank = true;          // GR0A and the split window exist
-  bool granularity_16k = false;     // GR0B bit 5 exists
-  bool lcd_registers = false;       // the 62x5 flat-panel registers (SR19 among them)
-  int start_extension_bits = 2;     // 1: CR1B bit 0; 2: + bit 2; 3: + bit 3; 4: + CR1D bit 7
+  const char* name = "";         // for the ROM banner
+  uint8_t id = 0;                // CR27
+  uint8_t bank_mask = 0xFF;      // implemented bits of GR09/GR0A
+  bool second_bank = true;       // GR0A and the split window exist
+  bool granularity_16k = false;  // GR0B bit 5 exists
+  bool lcd_registers = false;    // the 62x5 flat-panel registers (SR19 among them)
+  int start_extension_bits = 2;  // 1: CR1B bit 0; 2: + bit 2; 3: + bit 3; 4: + CR1D bit 7
   CirrusMemoryCode memory_code = CirrusMemoryCode::high_bits;
 };
 

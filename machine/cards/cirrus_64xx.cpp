@@ -26,8 +26,8 @@ constexpr uint8_t kGrAAId = 0xAA;
 constexpr uint8_t kPagingEnable = 0x01;
 constexpr uint8_t kDualPaging = 0x04;
 constexpr uint32_t kGranularity = 0x1000;
-constexpr uint8_t kPackedPixel = 0x01;   // GR0B bit 0
-constexpr uint8_t kClockSelect = 0x70;   // GR0B bits 4-6
+constexpr uint8_t kPackedPixel = 0x01;  // GR0B bit 0
+constexpr uint8_t kClockSelect = 0x70;  // GR0B bits 4-6
 
 // The clock chip's eight frequencies, as GR0B bits 4-6 number them.
 constexpr uint32_t kClocksHz[] = {25175000, 28322000, 40000000, 65000000,
@@ -37,11 +37,7 @@ constexpr uint32_t kOffsetUnitBytes = 8;
 constexpr uint32_t kOffsetRegisterLimit = 1u << 8;  // CR13 only
 
 const Cirrus64Variant kVariants[] = {
-    {"GD-6410", 0x80},
-    {"GD-6412", 0x50},
-    {"GD-5410", 0x60},
-    {"GD-6420", 0x70},
-    {"GD-6440", 0x40},
+    {"GD-6410", 0x80}, {"GD-6412", 0x50}, {"GD-5410", 0x60}, {"GD-6420", 0x70}, {"GD-6440", 0x40},
 };
 
 uint8_t MemoryStrap(uint32_t vram_kb) {
@@ -56,8 +52,8 @@ VesaPersonality PersonalityOf(const Cirrus64Variant& variant) {
   VesaPersonality personality;
   personality.version = 0x0102;
   personality.oem_string = std::string("Cirrus Logic ") + variant.name + " VESA BIOS";
-  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C}, {0x105, 0x60},
-                       {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C},
+                       {0x105, 0x60}, {0x03, 0x03},  {0x13, 0x13}};
   personality.windows.a_attributes = kWindowExists | kWindowWritable;
   personality.windows.b_attributes = kWindowExists | kWindowReadable;
   personality.windows.granularity_kb = 4;
@@ -70,16 +66,17 @@ class Cirrus64Card final : public ExtendedCard {
   Cirrus64Card(const Cirrus64Variant& variant, uint32_t vram_kb)
       : ExtendedCard(vram_kb, {0x07, 0xFF, 0x3F}), variant_(variant) {
     constexpr uint8_t gate = kExtensionsGate;
-    registers_.unit(VgaUnit::graphics).define({
-        {0x0B, 0x00, 0xFF, gate},  // extended control
-        {0x0C, 0x00, 0xFF, gate},
-        {kGr0DPaging, 0x00, 0x07, gate},
-        {kGr0EBankB, 0x00, 0xFF, gate},
-        {kGr0FBankA, 0x00, 0xFF, gate},
-        {kGr7CStartHigh, 0x00, 0xFF, gate},
-        {kGr9AMemory, 0x00, 0x00, gate},
-        {kGrAAId, variant.id, 0x00, gate},
-    });
+    registers_.unit(VgaUnit::graphics)
+        .define({
+            {0x0B, 0x00, 0xFF, gate},  // extended control
+            {0x0C, 0x00, 0xFF, gate},
+            {kGr0DPaging, 0x00, 0x07, gate},
+            {kGr0EBankB, 0x00, 0xFF, gate},
+            {kGr0FBankA, 0x00, 0xFF, gate},
+            {kGr7CStartHigh, 0x00, 0xFF, gate},
+            {kGr9AMemory, 0x00, 0x00, gate},
+            {kGrAAId, variant.id, 0x00, gate},
+        });
     const std::string banner = std::string("Cirrus Logic ") + variant_.name + " VGA BIOS";
     rom_ = BuildVideoRom({{0x0080, banner}, {0x00C0, "Copyright Cirrus Logic, Inc."}});
     personality_ = PersonalityOf(variant_);
@@ -189,7 +186,6 @@ class Cirrus64Card final : public ExtendedCard {
   }
 
  private:
-
   // Banks 0 and start bits 0.
   void resetBanks() {
     updateExtensionBits(VgaUnit::graphics, kGr0EBankB, 0xFF, 0);

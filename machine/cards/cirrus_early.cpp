@@ -64,8 +64,7 @@ const CirrusEarlyVariant& CirrusEarlyVariantOf(CirrusEarlyChip chip) {
   return kVariants[static_cast<int>(chip)];
 }
 
-std::unique_ptr<Card> CreateCirrusEarlyCard(const CirrusEarlyVariant& variant,
-                                            uint32_t vram_kb) {
+std::unique_ptr<Card> CreateCirrusEarlyCard(const CirrusEarlyVariant& variant, uint32_t vram_kb) {
   return std::make_unique<CirrusEarlyCard>(variant, vram_kb);
 }
 

@@ -36,7 +36,7 @@ constexpr uint8_t kPackedPixel = 0x01;     // GR41 bit 0
 constexpr uint8_t kClockSelect = 0x0E;     // GR41 bits 1-3
 
 // The clock chip's eight frequencies, as GR41 bits 1-3 number them.
-constexpr uint32_t kClocksHz[] = {25175000, 28322000, 40000000, 65000000,
+constexpr uint32_t kClocksHz[] = {25175000,  28322000, 40000000, 65000000,
                                   108000000, 36000000, 44900000, 75000000};
 constexpr uint32_t kStartUnitBytes = 4;
 constexpr uint32_t kOffsetUnitBytes = 4;  // CR13 counts doublewords in the enhanced mode
@@ -45,11 +45,9 @@ constexpr uint32_t kTenBitLimit = 1024;
 
 const CompaqVariant kVariants[] = {
     // name,          GR0C, QVision, 1280
-    {"IVGS",          0x18, false, false},
-    {"AVGA",          0x28, false, false},
-    {"AV Port",       0x80, false, false},
-    {"QVision 1024",  0x30, true,  false},
-    {"QVision 1280",  0x70, true,  true},
+    {"IVGS", 0x18, false, false},       {"AVGA", 0x28, false, false},
+    {"AV Port", 0x80, false, false},    {"QVision 1024", 0x30, true, false},
+    {"QVision 1280", 0x70, true, true},
 };
 
 uint8_t QVisionMemory(uint32_t vram_kb) {
@@ -106,9 +104,9 @@ class CompaqCard final : public ExtendedCard {
       // line, while its start address still counts doublewords: in the CRTC's word units
       // that is twice the start registers.
       extensions.packed_pixel_8bpp = true;
-      const uint32_t registers =
-          uint32_t(core_->reg(VgaUnit::crtc, vga::kCrStartAddressHigh)) << 8 |
-          core_->reg(VgaUnit::crtc, vga::kCrStartAddressLow);
+      const uint32_t registers = uint32_t(core_->reg(VgaUnit::crtc, vga::kCrStartAddressHigh))
+                                     << 8 |
+                                 core_->reg(VgaUnit::crtc, vga::kCrStartAddressLow);
       extensions.start_address_high = registers + 2 * extensions.start_address_high;
       extensions.dot_clock_hz = kClocksHz[(enhanced & kClockSelect) >> 1];
       if (display & kCountsBit10) {
@@ -136,9 +134,9 @@ class CompaqCard final : public ExtendedCard {
     const bool tall = mode.timing.vertical_total - 2u >= kTenBitLimit;
     updateExtensionBits(VgaUnit::graphics, kGr42Display, kCountsBit10, tall ? 0xFF : 0);
     // Word mode: doubleword addressing off, CR17 byte mode off.
-    core_->setReg(VgaUnit::crtc, vga::kCrUnderlineLocation,
-                  uint8_t(core_->reg(VgaUnit::crtc, vga::kCrUnderlineLocation) &
-                          ~vga::kDoublewordMode));
+    core_->setReg(
+        VgaUnit::crtc, vga::kCrUnderlineLocation,
+        uint8_t(core_->reg(VgaUnit::crtc, vga::kCrUnderlineLocation) & ~vga::kDoublewordMode));
     core_->setReg(VgaUnit::crtc, vga::kCrModeControl,
                   uint8_t(core_->reg(VgaUnit::crtc, vga::kCrModeControl) & ~vga::kByteMode));
     writeOffset(offset_units);
@@ -229,7 +227,6 @@ class CompaqCard final : public ExtendedCard {
     updateExtensionBits(VgaUnit::graphics, kGr42Display, kOffsetBit8, uint8_t(units >> 8));
   }
 
-
   // GR45 maps the whole window at bank 0; start bits 0.
   void resetBanks() {
     updateExtensionBits(VgaUnit::graphics, kGr40Control, kSplitWindow, 0);
@@ -244,9 +241,7 @@ class CompaqCard final : public ExtendedCard {
 
 }  // namespace
 
-const CompaqVariant& CompaqVariantOf(CompaqChip chip) {
-  return kVariants[static_cast<int>(chip)];
-}
+const CompaqVariant& CompaqVariantOf(CompaqChip chip) { return kVariants[static_cast<int>(chip)]; }
 
 std::unique_ptr<Card> CreateCompaqCard(const CompaqVariant& variant, uint32_t vram_kb) {
   return std::make_unique<CompaqCard>(variant, vram_kb);

@@ -29,9 +29,9 @@ enum class CompaqChip { ivgs, avga, avport, qv1024, qv1280 };
 
 struct CompaqVariant {
   const char* name = "";
-  uint8_t id = 0;                   // GR0C
-  bool qvision = false;             // GR50-GR5F configuration registers
-  bool qv1280 = false;              // GR56 bit 2, GR42 bit 7
+  uint8_t id = 0;        // GR0C
+  bool qvision = false;  // GR50-GR5F configuration registers
+  bool qv1280 = false;   // GR56 bit 2, GR42 bit 7
 };
 
 const CompaqVariant& CompaqVariantOf(CompaqChip chip);

@@ -34,7 +34,8 @@ constexpr uint8_t kBWrites = 0x08;
 constexpr uint8_t kBHigh = 0x10;
 constexpr int kGranularityShift = 5;
 constexpr uint8_t kGranularity64k = 2;
-constexpr uint8_t kWindowControlPowerOn = kAReads | kAWrites | (kGranularity64k << kGranularityShift);
+constexpr uint8_t kWindowControlPowerOn =
+    kAReads | kAWrites | (kGranularity64k << kGranularityShift);
 constexpr uint8_t kOffsetHighMask = 0x03;
 constexpr uint8_t kVerticalTotalBit10 = 0x10;
 constexpr uint8_t kDisplayEndBit10 = 0x20;
@@ -69,18 +70,41 @@ constexpr uint8_t kWriteOnly = kWindowExists | kWindowWritable;
 // Indexed by GenericVesaModel.
 const Model kModels[] = {
     {"Virtual PC SVGA, VBE 2.0", kVbe20, {kWindowReadWrite, 0, 64, 64, 0xA000, 0}, true, true},
-    {"Virtual PC SVGA, one 4 KB window", kVbe12, {kWindowReadWrite, 0, 4, 64, 0xA000, 0}, false, false},
-    {"Virtual PC SVGA, one 16 KB window", kVbe20, {kWindowReadWrite, 0, 16, 64, 0xA000, 0}, false, true},
-    {"Virtual PC SVGA, windows at A000h and B000h", kVbe20,
-     {kWindowReadWrite, kWindowReadWrite, 64, 64, 0xA000, 0xB000}, false, true},
-    {"Virtual PC SVGA, write window A, read window B", kVbe12,
-     {kWriteOnly, kReadOnly, 64, 64, 0xA000, 0xA000}, false, false},
-    {"Virtual PC SVGA, read window A, write window B", kVbe20,
-     {kReadOnly, kWriteOnly, 64, 64, 0xA000, 0xA000}, false, true},
-    {"Virtual PC SVGA, window B read-only", kVbe12,
-     {kWindowReadWrite, kReadOnly, 4, 64, 0xA000, 0xA000}, false, false},
-    {"Virtual PC SVGA, window B without access", kVbe12,
-     {kWindowReadWrite, kWindowExists, 64, 64, 0xA000, 0xA000}, false, false},
+    {"Virtual PC SVGA, one 4 KB window",
+     kVbe12,
+     {kWindowReadWrite, 0, 4, 64, 0xA000, 0},
+     false,
+     false},
+    {"Virtual PC SVGA, one 16 KB window",
+     kVbe20,
+     {kWindowReadWrite, 0, 16, 64, 0xA000, 0},
+     false,
+     true},
+    {"Virtual PC SVGA, windows at A000h and B000h",
+     kVbe20,
+     {kWindowReadWrite, kWindowReadWrite, 64, 64, 0xA000, 0xB000},
+     false,
+     true},
+    {"Virtual PC SVGA, write window A, read window B",
+     kVbe12,
+     {kWriteOnly, kReadOnly, 64, 64, 0xA000, 0xA000},
+     false,
+     false},
+    {"Virtual PC SVGA, read window A, write window B",
+     kVbe20,
+     {kReadOnly, kWriteOnly, 64, 64, 0xA000, 0xA000},
+     false,
+     true},
+    {"Virtual PC SVGA, window B read-only",
+     kVbe12,
+     {kWindowReadWrite, kReadOnly, 4, 64, 0xA000, 0xA000},
+     false,
+     false},
+    {"Virtual PC SVGA, window B without access",
+     kVbe12,
+     {kWindowReadWrite, kWindowExists, 64, 64, 0xA000, 0xA000},
+     false,
+     false},
 };
 
 VesaPersonality PersonalityOf(const Model& model) {
@@ -234,8 +258,11 @@ bool GenericVesaCard::programMode(const VesaModeGeometry& mode) {
   const auto clock = std::find(kClocksHz.begin() + 1, kClocksHz.end(), mode.timing.dot_clock_hz);
   if (clock == kClocksHz.end()) return false;
   const CrtcCounts counts = CountsOf(mode);
-  if (mode.line_bytes % kOffsetUnitBytes != 0 || counts.offset_register >= kOffsetRegisterLimit) return false;
-  const auto bit10 = [](uint32_t value, uint8_t flag) { return (value & 0x400) ? flag : uint8_t{0}; };
+  if (mode.line_bytes % kOffsetUnitBytes != 0 || counts.offset_register >= kOffsetRegisterLimit)
+    return false;
+  const auto bit10 = [](uint32_t value, uint8_t flag) {
+    return (value & 0x400) ? flag : uint8_t{0};
+  };
   setRegister(kClockSelect, uint8_t(clock - kClocksHz.begin()));
   setRegister(kOverflow, uint8_t(((counts.offset_register >> 8) & kOffsetHighMask) |
                                  bit10(counts.vertical_total_register, kVerticalTotalBit10) |

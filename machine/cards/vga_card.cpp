@@ -40,8 +40,6 @@ std::vector<uint8_t> BuildRom() {
 
 VgaCard::VgaCard(uint32_t vram_kb) : vram_kb_(vram_kb), rom_(BuildRom()) {}
 
-std::unique_ptr<Card> CreateVgaCard(uint32_t vram_kb) {
-  return std::make_unique<VgaCard>(vram_kb);
-}
+std::unique_ptr<Card> CreateVgaCard(uint32_t vram_kb) { return std::make_unique<VgaCard>(vram_kb); }
 
 }  // namespace vpc

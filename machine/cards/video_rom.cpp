@@ -5,7 +5,7 @@
 namespace vpc {
 namespace {
 
-constexpr uint32_t kHeaderBytes = 6;     // signature, size, entry jump
+constexpr uint32_t kHeaderBytes = 6;       // signature, size, entry jump
 constexpr uint16_t kEntryOffset = 0x0100;  // where the entry jump lands: a far return
 
 }  // namespace

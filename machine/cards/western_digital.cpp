@@ -40,10 +40,10 @@ constexpr uint8_t kPr1MemoryStrap = 0xC0;     // GR0B bits 6-7
 constexpr uint8_t kPr31SeparateBanks = 0x80;  // SR11 bit 7: PR0A reads, PR0B writes
 constexpr uint8_t kCr3E2MbStrap = 0x80;
 constexpr uint8_t kCr3EStartBit18 = 0x40;
-constexpr uint8_t kPr3StartBits = 0x18;       // GR0D bits 3-4: start bits 16-17
-constexpr uint8_t kPr2ClockSelect2 = 0x02;    // GR0C bit 1: third clock select line
-constexpr uint8_t kPr4PackedPixel = 0x01;     // GR0E bit 0: 8-bit video path, 256 colours
-constexpr uint8_t kPr34BankBits8 = 0xC0;      // SR14 bit 6 PR0A, bit 7 PR0B
+constexpr uint8_t kPr3StartBits = 0x18;     // GR0D bits 3-4: start bits 16-17
+constexpr uint8_t kPr2ClockSelect2 = 0x02;  // GR0C bit 1: third clock select line
+constexpr uint8_t kPr4PackedPixel = 0x01;   // GR0E bit 0: 8-bit video path, 256 colours
+constexpr uint8_t kPr34BankBits8 = 0xC0;    // SR14 bit 6 PR0A, bit 7 PR0B
 constexpr uint32_t kGranularity = 0x1000;
 
 // The clock chip's eight frequencies, numbered by PR2 bit 1 above Misc Output bits 2-3.
@@ -55,19 +55,19 @@ constexpr uint32_t kOffsetRegisterLimit = 1u << 8;  // CR13 only
 
 const WdVariant kVariants[] = {
     // name,     generation,              banks, CR31,  ID,         bank bit 8
-    {"PVGA1A",  WdGeneration::pvga1a,   0x7F,  0x00, {0, 0},     false},
-    {"WD90C00", WdGeneration::wd90c00,  0x7F,  0x00, {0, 0},     false},
-    {"WD90C11", WdGeneration::wd90c1x,  0x7F,  0x00, {0, 0},     false},
-    {"WD90C20", WdGeneration::wd90c2x,  0x7F,  0x07, {0, 0},     false},
-    {"WD90C20A", WdGeneration::wd90c2x, 0x7F,  0x97, {0, 0},     false},
-    {"WD90C22", WdGeneration::wd90c2x,  0x7F,  0xFF, {0, 0},     false},
-    {"WD90C24", WdGeneration::wd90c24,  0xFF,  0xFF, {'2', '4'}, false},
-    {"WD90C26", WdGeneration::wd90c24,  0xFF,  0xFF, {'2', '6'}, false},
-    {"WD90C27", WdGeneration::wd90c24,  0xFF,  0xFF, {'3', '7'}, false},
-    {"WD90C30", WdGeneration::wd90c3x,  0xFF,  0x00, {'3', '0'}, false},
-    {"WD90C31", WdGeneration::wd90c3x,  0xFF,  0x00, {'3', '1'}, false},
-    {"WD90C33", WdGeneration::wd90c3x,  0xFF,  0x00, {'3', '3'}, true},
-    {"WD90C35", WdGeneration::wd90c3x,  0xFF,  0x00, {'3', '5'}, true},
+    {"PVGA1A", WdGeneration::pvga1a, 0x7F, 0x00, {0, 0}, false},
+    {"WD90C00", WdGeneration::wd90c00, 0x7F, 0x00, {0, 0}, false},
+    {"WD90C11", WdGeneration::wd90c1x, 0x7F, 0x00, {0, 0}, false},
+    {"WD90C20", WdGeneration::wd90c2x, 0x7F, 0x07, {0, 0}, false},
+    {"WD90C20A", WdGeneration::wd90c2x, 0x7F, 0x97, {0, 0}, false},
+    {"WD90C22", WdGeneration::wd90c2x, 0x7F, 0xFF, {0, 0}, false},
+    {"WD90C24", WdGeneration::wd90c24, 0xFF, 0xFF, {'2', '4'}, false},
+    {"WD90C26", WdGeneration::wd90c24, 0xFF, 0xFF, {'2', '6'}, false},
+    {"WD90C27", WdGeneration::wd90c24, 0xFF, 0xFF, {'3', '7'}, false},
+    {"WD90C30", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '0'}, false},
+    {"WD90C31", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '1'}, false},
+    {"WD90C33", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '3'}, true},
+    {"WD90C35", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '5'}, true},
 };
 
 bool AtLeast(WdGeneration generation, WdGeneration than) { return generation >= than; }
@@ -84,8 +84,8 @@ VesaPersonality PersonalityOf(const WdVariant& variant) {
   VesaPersonality personality;
   personality.version = 0x0102;
   personality.oem_string = std::string("Western Digital ") + variant.name + " VGA";
-  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C}, {0x105, 0x60},
-                       {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C},
+                       {0x105, 0x60}, {0x03, 0x03},  {0x13, 0x13}};
   personality.windows.granularity_kb = 4;
   if (AtLeast(variant.generation, WdGeneration::wd90c1x)) {
     personality.windows.a_attributes = kWindowExists | kWindowReadable;
@@ -100,10 +100,10 @@ class WdCard final : public ExtendedCard {
   WdCard(const WdVariant& variant, uint32_t vram_kb)
       : ExtendedCard(vram_kb, {0x1F, 0x0F, 0x3F}), variant_(variant) {
     defineRegisters();
-    const std::string banner = std::string(variant_.generation == WdGeneration::pvga1a
-                                               ? "Paradise "
-                                               : "Western Digital ") +
-                               variant_.name + " VGA BIOS";
+    const std::string banner =
+        std::string(variant_.generation == WdGeneration::pvga1a ? "Paradise "
+                                                                : "Western Digital ") +
+        variant_.name + " VGA BIOS";
     // "VGA=" at C007Dh is the signature every Paradise-derived BIOS carries.
     rom_ = BuildVideoRom({{0x007D, "VGA="}, {0x0090, banner}});
     personality_ = PersonalityOf(variant_);
@@ -132,9 +132,9 @@ class WdCard final : public ExtendedCard {
   DisplayExtensions displayExtensions() const override {
     DisplayExtensions extensions;
     const uint8_t pr3 = registers_.unit(VgaUnit::graphics).value(kGr0DPr3);
-    extensions.start_address_high =
-        uint32_t((pr3 >> 3) & 3) << 16 |
-        uint32_t(registers_.unit(VgaUnit::crtc).bit(kCr3EExtension, 6)) << 18;
+    extensions.start_address_high = uint32_t((pr3 >> 3) & 3) << 16 |
+                                    uint32_t(registers_.unit(VgaUnit::crtc).bit(kCr3EExtension, 6))
+                                        << 18;
     extensions.packed_pixel_8bpp =
         registers_.unit(VgaUnit::graphics).value(kGr0EPr4) & kPr4PackedPixel;
     // The standard modes keep to the VGA's two crystals.
@@ -155,8 +155,8 @@ class WdCard final : public ExtendedCard {
       return false;
     }
     const uint32_t clock = NearestClockIndex(kClocksHz, mode.timing.dot_clock_hz);
-    core_->setMiscOutput(static_cast<uint8_t>((core_->miscOutput() & ~vga::kClockSelectMask) |
-                                              (clock & 3) << 2));
+    core_->setMiscOutput(
+        static_cast<uint8_t>((core_->miscOutput() & ~vga::kClockSelectMask) | (clock & 3) << 2));
     updateExtensionBits(VgaUnit::graphics, kGr0CPr2, kPr2ClockSelect2,
                         (clock & 4) ? kPr2ClockSelect2 : 0);
     resetBanks();
@@ -202,7 +202,7 @@ class WdCard final : public ExtendedCard {
     updateExtensionBits(VgaUnit::graphics, kGr0DPr3, kPr3StartBits,
                         uint8_t(((address >> 16) & 3) << 3));
     updateExtensionBits(VgaUnit::crtc, kCr3EExtension, kCr3EStartBit18,
-           ((address >> 18) & 1) ? kCr3EStartBit18 : 0);
+                        ((address >> 18) & 1) ? kCr3EStartBit18 : 0);
     return true;
   }
 
@@ -231,8 +231,7 @@ class WdCard final : public ExtendedCard {
   void registerWritten(VgaUnit unit, uint8_t index) override {
     const bool banks = (unit == VgaUnit::graphics &&
                         (index == kGr09Pr0A || index == kGr0APr0B || index == kGr0BPr1)) ||
-                       (unit == VgaUnit::sequencer &&
-                        (index == kSr11Pr31 || index == kSr14Pr34));
+                       (unit == VgaUnit::sequencer && (index == kSr11Pr31 || index == kSr14Pr34));
     if (banks) windowMapChanged();
   }
 
@@ -247,15 +246,16 @@ class WdCard final : public ExtendedCard {
  private:
   void defineRegisters() {
     const WdGeneration generation = variant_.generation;
-    registers_.unit(VgaUnit::graphics).define({
-        {kGr09Pr0A, 0x00, variant_.bank_mask, kPr5Gate},
-        {kGr0APr0B, 0x00, variant_.bank_mask, kPr5Gate},
-        {kGr0BPr1, 0x00, static_cast<uint8_t>(~kPr1MemoryStrap), kPr5Gate},
-        {0x0C, 0x00, 0xFF, kPr5Gate},  // PR2 video select
-        {kGr0DPr3, 0x00, 0xFF, kPr5Gate},
-        {0x0E, 0x00, 0xFF, kPr5Gate},  // PR4 video control
-        {kGr0FPr5, 0x00, 0xFF, kUngated},
-    });
+    registers_.unit(VgaUnit::graphics)
+        .define({
+            {kGr09Pr0A, 0x00, variant_.bank_mask, kPr5Gate},
+            {kGr0APr0B, 0x00, variant_.bank_mask, kPr5Gate},
+            {kGr0BPr1, 0x00, static_cast<uint8_t>(~kPr1MemoryStrap), kPr5Gate},
+            {0x0C, 0x00, 0xFF, kPr5Gate},  // PR2 video select
+            {kGr0DPr3, 0x00, 0xFF, kPr5Gate},
+            {0x0E, 0x00, 0xFF, kPr5Gate},  // PR4 video control
+            {kGr0FPr5, 0x00, 0xFF, kUngated},
+        });
     if (!AtLeast(generation, WdGeneration::wd90c00)) return;
 
     ExtensionRegisterFile& crtc = registers_.unit(VgaUnit::crtc);
@@ -289,8 +289,8 @@ class WdCard final : public ExtendedCard {
     }
     if (!AtLeast(generation, WdGeneration::wd90c24)) return;
 
-    sequencer.define({kSr14Pr34, 0x00, static_cast<uint8_t>(variant_.bank_bit_8 ? 0xCF : 0x0F),
-                      kPr20Gate});
+    sequencer.define(
+        {kSr14Pr34, 0x00, static_cast<uint8_t>(variant_.bank_bit_8 ? 0xCF : 0x0F), kPr20Gate});
     crtc.define({
         {kCr36IdHigh, static_cast<uint8_t>(variant_.id_digits[0]), 0x00, kPr10Gate},
         {kCr37IdLow, static_cast<uint8_t>(variant_.id_digits[1]), 0x00, kPr10Gate},
@@ -304,7 +304,6 @@ class WdCard final : public ExtendedCard {
     const uint32_t misc = (core_->miscOutput() & vga::kClockSelectMask) >> 2;
     return misc | (registers_.unit(VgaUnit::graphics).value(kGr0CPr2) & kPr2ClockSelect2 ? 4 : 0);
   }
-
 
   // Banks 0, the window neither split nor separated, display start bits 0.
   void resetBanks() {

@@ -29,8 +29,19 @@
 namespace vpc {
 
 enum class WdChip {
-  pvga1a, wd90c00, wd90c11, wd90c20, wd90c20a, wd90c22, wd90c24, wd90c26, wd90c27,
-  wd90c30, wd90c31, wd90c33, wd90c35,
+  pvga1a,
+  wd90c00,
+  wd90c11,
+  wd90c20,
+  wd90c20a,
+  wd90c22,
+  wd90c24,
+  wd90c26,
+  wd90c27,
+  wd90c30,
+  wd90c31,
+  wd90c33,
+  wd90c35,
 };
 
 enum class WdGeneration { pvga1a, wd90c00, wd90c1x, wd90c2x, wd90c24, wd90c3x };
@@ -38,10 +49,10 @@ enum class WdGeneration { pvga1a, wd90c00, wd90c1x, wd90c2x, wd90c24, wd90c3x };
 struct WdVariant {
   const char* name = "";
   WdGeneration generation = WdGeneration::pvga1a;
-  uint8_t bank_mask = 0x7F;         // implemented bits of PR0A/PR0B
-  uint8_t panel_control_mask = 0;   // bits of CR31 that stick (flat-panel chips)
-  char id_digits[2] = {0, 0};       // CR36/CR37 (90C24 and later)
-  bool bank_bit_8 = false;          // SR14 bits 6-7 and CR3E (90C33 and later)
+  uint8_t bank_mask = 0x7F;        // implemented bits of PR0A/PR0B
+  uint8_t panel_control_mask = 0;  // bits of CR31 that stick (flat-panel chips)
+  char id_digits[2] = {0, 0};      // CR36/CR37 (90C24 and later)
+  bool bank_bit_8 = false;         // SR14 bits 6-7 and CR3E (90C33 and later)
 };
 
 const WdVariant& WdVariantOf(WdChip chip);

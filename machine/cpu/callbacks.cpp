@@ -5,11 +5,13 @@
 namespace vpc {
 
 std::array<uint8_t, kCallbackSize> EncodeCallback(uint16_t number) {
-  return {kCallbackPrefix, kCallbackOpcode, static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8)};
+  return {kCallbackPrefix, kCallbackOpcode, static_cast<uint8_t>(number),
+          static_cast<uint8_t>(number >> 8)};
 }
 
 std::optional<uint16_t> DecodeCallback(const uint8_t* code) {
-  if (code == nullptr || code[0] != kCallbackPrefix || code[1] != kCallbackOpcode) return std::nullopt;
+  if (code == nullptr || code[0] != kCallbackPrefix || code[1] != kCallbackOpcode)
+    return std::nullopt;
   return static_cast<uint16_t>(code[2] | (code[3] << 8));
 }
 

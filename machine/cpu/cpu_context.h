@@ -33,7 +33,9 @@ inline constexpr uint8_t High8(uint32_t value) { return static_cast<uint8_t>(val
 
 inline void SetLow16(uint32_t& reg, uint16_t value) { reg = (reg & 0xFFFF0000u) | value; }
 inline void SetLow8(uint32_t& reg, uint8_t value) { reg = (reg & 0xFFFFFF00u) | value; }
-inline void SetHigh8(uint32_t& reg, uint8_t value) { reg = (reg & 0xFFFF00FFu) | (uint32_t{value} << 8); }
+inline void SetHigh8(uint32_t& reg, uint8_t value) {
+  reg = (reg & 0xFFFF00FFu) | (uint32_t{value} << 8);
+}
 
 inline void SetCarry(svga::CpuRegisters& regs) { regs.flags |= svga::kCarryFlag; }
 inline void ClearCarry(svga::CpuRegisters& regs) { regs.flags &= ~svga::kCarryFlag; }

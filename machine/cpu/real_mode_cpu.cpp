@@ -39,7 +39,8 @@ void RealModeCpu::install(StubArea& stubs) {
 
 bool RealModeCpu::interrupt(uint8_t vector, CpuContext& cpu) {
   const uint32_t entry = memory_.readDword(uint32_t{vector} * 4);
-  return enter(Frame::interrupt, static_cast<uint16_t>(entry >> 16), static_cast<uint16_t>(entry), cpu);
+  return enter(Frame::interrupt, static_cast<uint16_t>(entry >> 16), static_cast<uint16_t>(entry),
+               cpu);
 }
 
 bool RealModeCpu::callInterruptHandler(uint16_t segment, uint16_t offset, CpuContext& cpu) {
@@ -95,9 +96,7 @@ RunResult RealModeCpu::run(CpuContext& cpu) {
 RunResult RealModeCpu::step(CpuContext& cpu) {
   const uint8_t opcode = fetch(cpu, 0);
   switch (opcode) {
-    case kNop:
-      cpu.ip += 1;
-      return RunResult::returned;
+    case kNop: cpu.ip += 1; return RunResult::returned;
     case kCli:
       cpu.regs.flags &= ~svga::kInterruptFlag;
       cpu.ip += 1;
@@ -147,7 +146,8 @@ RunResult RealModeCpu::step(CpuContext& cpu) {
     }
     case kCsPrefix: {
       const uint8_t modrm = fetch(cpu, 2);
-      if (fetch(cpu, 1) != kGroup5 || (modrm != kModRmCallFarDisp16 && modrm != kModRmJmpFarDisp16)) {
+      if (fetch(cpu, 1) != kGroup5 ||
+          (modrm != kModRmCallFarDisp16 && modrm != kModRmJmpFarDisp16)) {
         return RunResult::unknown_opcode;
       }
       const uint16_t pointer = fetchWord(cpu, 3);
@@ -165,8 +165,7 @@ RunResult RealModeCpu::step(CpuContext& cpu) {
     case kCallbackPrefix:
       if (fetch(cpu, 1) != kCallbackOpcode) return RunResult::unknown_opcode;
       return runCallback(cpu, fetchWord(cpu, 2));
-    default:
-      return RunResult::unknown_opcode;
+    default: return RunResult::unknown_opcode;
   }
 }
 
@@ -180,7 +179,8 @@ RunResult RealModeCpu::runCallback(CpuContext& cpu, uint16_t number) {
     // The frame is IP, CS, FLAGS from the top of the stack.
     const uint32_t flags_at = RealModeLinear(cpu.regs.ss, cpu.sp + 4u);
     const uint16_t image = memory_.readWord(flags_at);
-    memory_.writeWord(flags_at, static_cast<uint16_t>((image & ~kStatusFlags) | (cpu.regs.flags & kStatusFlags)));
+    memory_.writeWord(
+        flags_at, static_cast<uint16_t>((image & ~kStatusFlags) | (cpu.regs.flags & kStatusFlags)));
   }
   return RunResult::returned;
 }

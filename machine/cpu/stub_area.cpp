@@ -22,7 +22,8 @@ uint16_t StubArea::place(std::span<const uint8_t> code) {
   if (next_ + code.size() > end_) throw std::length_error("BIOS stub area full");
   const auto offset = static_cast<uint16_t>(next_);
   for (size_t index = 0; index < code.size(); ++index) {
-    memory_.writeByte(RealModeLinear(kBiosSegment, offset + static_cast<uint32_t>(index)), code[index]);
+    memory_.writeByte(RealModeLinear(kBiosSegment, offset + static_cast<uint32_t>(index)),
+                      code[index]);
   }
   next_ += static_cast<uint32_t>(code.size());
   return offset;

@@ -39,12 +39,14 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 // The parts of a DOS path; `absolute` when it starts at the root of the drive.
 std::vector<std::string> SplitPath(std::string name, bool& absolute) {
-  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) name.erase(0, 2);
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+    name.erase(0, 2);
   absolute = !name.empty() && IsSeparator(name[0]);
   std::vector<std::string> parts(1);
   for (char c : name) {
@@ -58,7 +60,8 @@ std::vector<std::string> SplitPath(std::string name, bool& absolute) {
 }
 
 bool ValidNameCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+  return std::isalnum(static_cast<unsigned char>(c)) ||
+         std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
 // A host name in the 11-character form DOS compares (name and extension padded with
@@ -68,7 +71,8 @@ std::optional<FcbName> FcbOfHostName(const std::string& name) {
   const std::string base = name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || extension.size() > 3) return std::nullopt;
-  if (extension.find('.') != std::string::npos || (dot != std::string::npos && extension.empty())) return std::nullopt;
+  if (extension.find('.') != std::string::npos || (dot != std::string::npos && extension.empty()))
+    return std::nullopt;
   FcbName fcb;
   fcb.fill(' ');
   for (size_t index = 0; index < base.size(); ++index) {
@@ -129,12 +133,14 @@ void DosTimestamp(time_t modified, uint16_t& time, uint16_t& date) {
     return;
   }
   time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
-  date = static_cast<uint16_t>((std::min(year - 1980, 127) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  date = static_cast<uint16_t>((std::min(year - 1980, 127) << 9) | ((local.tm_mon + 1) << 5) |
+                               local.tm_mday);
 }
 
 }  // namespace
 
-bool DosFileSearch::resolveDirectory(const std::vector<std::string>& parts, fs::path& directory) const {
+bool DosFileSearch::resolveDirectory(const std::vector<std::string>& parts,
+                                     fs::path& directory) const {
   for (size_t index = 0; index + 1 < parts.size(); ++index) {
     const std::string& part = parts[index];
     if (part == ".") continue;
@@ -161,8 +167,9 @@ bool DosFileSearch::resolveDirectory(const std::vector<std::string>& parts, fs::
   return fs::is_directory(directory, error);
 }
 
-std::vector<DosFileSearch::Entry> DosFileSearch::list(const fs::path& directory, const FcbName& pattern,
-                                                       uint16_t attributes) const {
+std::vector<DosFileSearch::Entry> DosFileSearch::list(const fs::path& directory,
+                                                      const FcbName& pattern,
+                                                      uint16_t attributes) const {
   std::vector<Entry> entries;
   std::error_code error;
   for (const fs::directory_entry& item : fs::directory_iterator(directory, error)) {
@@ -176,15 +183,18 @@ std::vector<DosFileSearch::Entry> DosFileSearch::list(const fs::path& directory,
       if (!(attributes & kDirectory)) continue;
       entry.attributes = kDirectory;
     } else if (S_ISREG(status.st_mode)) {
-      entry.attributes = static_cast<uint8_t>(kArchive | ((status.st_mode & S_IWUSR) ? 0 : kReadOnly));
-      entry.size = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(status.st_size), 0xFFFFFFFFu));
+      entry.attributes =
+          static_cast<uint8_t>(kArchive | ((status.st_mode & S_IWUSR) ? 0 : kReadOnly));
+      entry.size = static_cast<uint32_t>(
+          std::min<uint64_t>(static_cast<uint64_t>(status.st_size), 0xFFFFFFFFu));
     } else {
       continue;
     }
     DosTimestamp(status.st_mtime, entry.time, entry.date);
     entries.push_back(entry);
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
   return entries;
 }
 
@@ -193,7 +203,8 @@ uint16_t DosFileSearch::findFirst(const std::string& name, uint16_t attributes, 
   const std::vector<std::string> parts = SplitPath(name, absolute);
   if (parts.back().empty()) return dos_error::kPathNotFound;
   std::error_code error;
-  fs::path directory = absolute ? fs::path("/") : (current_.empty() ? fs::current_path(error) : current_);
+  fs::path directory =
+      absolute ? fs::path("/") : (current_.empty() ? fs::current_path(error) : current_);
   if (!resolveDirectory(parts, directory)) return dos_error::kPathNotFound;
   const FcbName pattern = FcbOfPattern(parts.back());
   std::vector<Entry> entries = list(directory, pattern, attributes);
@@ -208,7 +219,8 @@ uint16_t DosFileSearch::findFirst(const std::string& name, uint16_t attributes, 
   for (uint32_t index = 0; index < kDtaAttribute; ++index) memory_.writeByte(dta + index, 0);
   memory_.writeByte(dta + kDtaDrive, kDefaultDrive);
   for (size_t index = 0; index < pattern.size(); ++index) {
-    memory_.writeByte(dta + kDtaTemplate + static_cast<uint32_t>(index), static_cast<uint8_t>(pattern[index]));
+    memory_.writeByte(dta + kDtaTemplate + static_cast<uint32_t>(index),
+                      static_cast<uint8_t>(pattern[index]));
   }
   memory_.writeByte(dta + kDtaSearchAttributes, static_cast<uint8_t>(attributes));
   writeEntry(dta, searches_[slot].entries.front(), 1, handle);
@@ -219,14 +231,16 @@ uint16_t DosFileSearch::findNext(uint32_t dta) {
   const uint16_t handle = memory_.readWord(dta + kDtaHandle);
   const Search& search = searches_[handle & (kSearchSlots - 1)];
   // A search that newer ones have pushed out (or a DTA never filled) has nothing more.
-  if (search.generation == 0 || search.generation != (handle >> kHandleSlotBits)) return dos_error::kNoMoreFiles;
+  if (search.generation == 0 || search.generation != (handle >> kHandleSlotBits))
+    return dos_error::kNoMoreFiles;
   const uint16_t index = memory_.readWord(dta + kDtaNextIndex);
   if (index >= search.entries.size()) return dos_error::kNoMoreFiles;
   writeEntry(dta, search.entries[index], static_cast<uint16_t>(index + 1), handle);
   return 0;
 }
 
-void DosFileSearch::writeEntry(uint32_t dta, const Entry& entry, uint16_t next_index, uint16_t handle) {
+void DosFileSearch::writeEntry(uint32_t dta, const Entry& entry, uint16_t next_index,
+                               uint16_t handle) {
   memory_.writeWord(dta + kDtaNextIndex, next_index);
   memory_.writeWord(dta + kDtaHandle, handle);
   memory_.writeByte(dta + kDtaAttribute, entry.attributes);

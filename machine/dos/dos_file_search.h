@@ -56,9 +56,10 @@ class DosFileSearch {
   };
   static constexpr int kSearchSlots = 32;
 
-  bool resolveDirectory(const std::vector<std::string>& parts, std::filesystem::path& directory) const;
-  std::vector<Entry> list(const std::filesystem::path& directory, const std::array<char, 11>& pattern,
-                          uint16_t attributes) const;
+  bool resolveDirectory(const std::vector<std::string>& parts,
+                        std::filesystem::path& directory) const;
+  std::vector<Entry> list(const std::filesystem::path& directory,
+                          const std::array<char, 11>& pattern, uint16_t attributes) const;
   void writeEntry(uint32_t dta, const Entry& entry, uint16_t next_index, uint16_t handle);
 
   AddressSpace& memory_;

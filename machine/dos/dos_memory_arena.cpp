@@ -12,7 +12,9 @@ std::optional<uint16_t> DosMemoryArena::allocate(uint32_t paragraphs) {
   if (paragraphs == 0) return std::nullopt;
   uint32_t gap_start = kFirstSegment;
   for (const auto& [segment, size] : blocks_) {
-    if (segment >= gap_start && segment - gap_start >= paragraphs && gap_start + paragraphs <= end()) break;
+    if (segment >= gap_start && segment - gap_start >= paragraphs &&
+        gap_start + paragraphs <= end())
+      break;
     gap_start = std::max(gap_start, segment + size);
   }
   if (gap_start + paragraphs > end()) return std::nullopt;

@@ -14,13 +14,14 @@ constexpr uint8_t kDirectInput = 0xFF;
 
 }  // namespace
 
-DosServices::DosServices(VirtualPc& pc, AddressSpace& memory) : pc_(pc), memory_(memory), search_(memory) {}
+DosServices::DosServices(VirtualPc& pc, AddressSpace& memory)
+    : pc_(pc), memory_(memory), search_(memory) {}
 
 void DosServices::reset() {
   AddressSpace& memory = memory_;
   const uint32_t psp = RealModeLinear(kPspSegment, 0);
   for (uint32_t offset = 0; offset < 0x100; ++offset) memory.writeByte(psp + offset, 0);
-  memory.writeWord(psp, 0x20CD);                 // INT 20h
+  memory.writeWord(psp, 0x20CD);                     // INT 20h
   memory.writeWord(psp + 2, kConventionalTop >> 4);  // first segment beyond the program
   dta_segment_ = kPspSegment;
   dta_offset_ = kDefaultDtaOffset;
@@ -35,9 +36,7 @@ void DosServices::handle(CpuContext& cpu) {
     case 0x01:
     case 0x06:
     case 0x07:
-    case 0x08:
-      runInputFunction(function, regs);
-      return;
+    case 0x08: runInputFunction(function, regs); return;
     case 0x0B:
       pc_.pollInput();
       SetLow8(regs.eax, (pending_scan_ || pc_.keyboard().hasKey()) ? 0xFF : 0x00);
@@ -63,15 +62,9 @@ void DosServices::handle(CpuContext& cpu) {
       SetLow16(regs.ebx, memory.readWord(uint32_t{Low8(regs.eax)} * 4));
       regs.es = memory.readWord(uint32_t{Low8(regs.eax)} * 4 + 2);
       return;
-    case 0x4E:
-      findFirst(cpu);
-      return;
-    case 0x4F:
-      findNext(cpu);
-      return;
-    default:
-      FailWith(regs, dos_error::kInvalidFunction);
-      return;
+    case 0x4E: findFirst(cpu); return;
+    case 0x4F: findNext(cpu); return;
+    default: FailWith(regs, dos_error::kInvalidFunction); return;
   }
 }
 
@@ -106,15 +99,9 @@ void DosServices::runInputFunction(uint8_t function, svga::CpuRegisters& regs) {
   switch (function) {
     case 0x01:
     case 0x07:
-    case 0x08:
-      SetLow8(regs.eax, readKey());
-      return;
-    case 0x06:
-      directConsole(regs);
-      return;
-    default:
-      SetLow8(regs.eax, 0);
-      return;
+    case 0x08: SetLow8(regs.eax, readKey()); return;
+    case 0x06: directConsole(regs); return;
+    default: SetLow8(regs.eax, 0); return;
   }
 }
 

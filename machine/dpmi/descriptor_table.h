@@ -16,9 +16,9 @@ enum class DescriptorOwner { free, machine, program, client, dos_block };
 
 struct Descriptor {
   uint32_t base = 0;
-  uint32_t limit = 0;        // in bytes; the host chooses page granularity above 1 MB
-  uint8_t access = 0x92;     // present, ring 0, read/write data
-  uint8_t extended = 0x40;   // D/B (32-bit) and AVL of the access rights' high byte
+  uint32_t limit = 0;       // in bytes; the host chooses page granularity above 1 MB
+  uint8_t access = 0x92;    // present, ring 0, read/write data
+  uint8_t extended = 0x40;  // D/B (32-bit) and AVL of the access rights' high byte
   DescriptorOwner owner = DescriptorOwner::free;
 };
 

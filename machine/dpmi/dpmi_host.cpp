@@ -20,8 +20,8 @@ void Split(uint32_t value, uint32_t& high, uint32_t& low) {
 
 }  // namespace
 
-DpmiHost::DpmiHost(AddressSpace& memory, DescriptorTable& descriptors, ProtectedModeVectors& vectors,
-                   svga::Machine& machine)
+DpmiHost::DpmiHost(AddressSpace& memory, DescriptorTable& descriptors,
+                   ProtectedModeVectors& vectors, svga::Machine& machine)
     : memory_(memory), descriptors_(descriptors), vectors_(vectors), machine_(machine) {}
 
 void DpmiHost::call(CpuRegisters& regs) {
@@ -50,7 +50,8 @@ void DpmiHost::call(CpuRegisters& regs) {
 Descriptor* DpmiHost::changeable(uint16_t selector) {
   Descriptor* descriptor = descriptors_.find(selector);
   if (descriptor == nullptr) return nullptr;
-  if (descriptor->owner != DescriptorOwner::client && descriptor->owner != DescriptorOwner::dos_block) {
+  if (descriptor->owner != DescriptorOwner::client &&
+      descriptor->owner != DescriptorOwner::dos_block) {
     return nullptr;
   }
   return descriptor;
@@ -180,22 +181,26 @@ void DpmiHost::simulateRealModeInterrupt(CpuRegisters& regs) {
   if (segment == nullptr) return FailWith(regs, dpmi_error::kInvalidSelector);
   const uint64_t linear = uint64_t{segment->base} + regs.edi;
   svga::RealModeCallStruct call;
-  if (linear + sizeof call > kAddressSpaceSize) return FailWith(regs, dpmi_error::kInvalidLinearAddress);
+  if (linear + sizeof call > kAddressSpaceSize)
+    return FailWith(regs, dpmi_error::kInvalidLinearAddress);
   uint8_t bytes[sizeof call];
-  for (size_t index = 0; index < sizeof call; ++index) bytes[index] = memory_.readByte(static_cast<uint32_t>(linear + index));
+  for (size_t index = 0; index < sizeof call; ++index)
+    bytes[index] = memory_.readByte(static_cast<uint32_t>(linear + index));
   std::memcpy(&call, bytes, sizeof call);
   if (!machine_.simulateRealModeInterrupt(Low8(regs.ebx), call)) {
     return FailWith(regs, dpmi_error::kSystemIntegrity);
   }
   std::memcpy(bytes, &call, sizeof call);
-  for (size_t index = 0; index < sizeof call; ++index) memory_.writeByte(static_cast<uint32_t>(linear + index), bytes[index]);
+  for (size_t index = 0; index < sizeof call; ++index)
+    memory_.writeByte(static_cast<uint32_t>(linear + index), bytes[index]);
 }
 
 bool DpmiHost::mapped(uint32_t linear, uint32_t size) {
   if (uint64_t{linear} + size > (uint64_t{1} << 32)) return false;
-  for (uint64_t page = linear / PageLocks::kPageSize * PageLocks::kPageSize; page < uint64_t{linear} + size;
-       page += PageLocks::kPageSize) {
-    if (memory_.hostAddress(static_cast<uint32_t>(page), svga::MemoryAccess::read) == nullptr) return false;
+  for (uint64_t page = linear / PageLocks::kPageSize * PageLocks::kPageSize;
+       page < uint64_t{linear} + size; page += PageLocks::kPageSize) {
+    if (memory_.hostAddress(static_cast<uint32_t>(page), svga::MemoryAccess::read) == nullptr)
+      return false;
   }
   return true;
 }
@@ -213,7 +218,8 @@ void DpmiHost::unlockRegion(CpuRegisters& regs) {
   const uint32_t linear = Join(regs.ebx, regs.ecx);
   const uint32_t size = Join(regs.esi, regs.edi);
   if (!mapped(linear, size)) return FailWith(regs, dpmi_error::kInvalidLinearAddress);
-  if (locks_.unlock(linear, size) != PageLocks::Result::done) return FailWith(regs, dpmi_error::kInvalidState);
+  if (locks_.unlock(linear, size) != PageLocks::Result::done)
+    return FailWith(regs, dpmi_error::kInvalidState);
 }
 
 void DpmiHost::mapPhysical(CpuRegisters& regs) {
@@ -223,7 +229,8 @@ void DpmiHost::mapPhysical(CpuRegisters& regs) {
   uint32_t linear = 0;
   if (physical < kFirstMegabyte) {
     // The first megabyte (and the 64 KB above it) is mapped one to one already.
-    if (uint64_t{physical} + size > kAddressSpaceSize) return FailWith(regs, dpmi_error::kInvalidValue);
+    if (uint64_t{physical} + size > kAddressSpaceSize)
+      return FailWith(regs, dpmi_error::kInvalidValue);
     linear = physical;
   } else {
     linear = memory_.mapPhysical(physical, size);

@@ -30,7 +30,9 @@ CpuContext Extender::toRealMode(const CpuRegisters& regs) const {
   cpu.regs = regs;
   auto segment_of = [this](uint16_t selector) -> uint16_t {
     const Descriptor* descriptor = descriptors_.find(selector);
-    if (descriptor == nullptr || descriptor->base % 16 != 0 || descriptor->base >= kAddressSpaceSize) return 0;
+    if (descriptor == nullptr || descriptor->base % 16 != 0 ||
+        descriptor->base >= kAddressSpaceSize)
+      return 0;
     return static_cast<uint16_t>(descriptor->base >> 4);
   };
   cpu.regs.ds = segment_of(regs.ds);
@@ -39,7 +41,8 @@ CpuContext Extender::toRealMode(const CpuRegisters& regs) const {
   cpu.regs.gs = segment_of(regs.gs);
   cpu.regs.ss = 0;  // the host's real-mode stack
   cpu.sp = 0;
-  cpu.regs.flags = (regs.flags & kStatusFlags) | (machine_.interruptFlag() ? svga::kInterruptFlag : 0);
+  cpu.regs.flags =
+      (regs.flags & kStatusFlags) | (machine_.interruptFlag() ? svga::kInterruptFlag : 0);
   return cpu;
 }
 
@@ -109,9 +112,7 @@ void Extender::dosCall(CpuRegisters& regs) {
       regs.ebx = RealModeLinear(cpu.regs.es, cpu.regs.ebx);
       return;
     }
-    default:
-      reflect(0x21, regs);
-      return;
+    default: reflect(0x21, regs); return;
   }
 }
 
@@ -121,7 +122,8 @@ bool Extender::callBiosCode(svga::FarAddress target, CpuRegisters& regs) {
   CpuContext cpu = toRealMode(regs);
   // Bytes there that are no code leave the registers as they were, like any address
   // the machine does not know.
-  if (real_mode_.callInterruptHandler(kBiosSegment, static_cast<uint16_t>(*address - kBiosAreaBase), cpu)) {
+  if (real_mode_.callInterruptHandler(kBiosSegment, static_cast<uint16_t>(*address - kBiosAreaBase),
+                                      cpu)) {
     fromRealMode(cpu, regs);
   }
   return true;

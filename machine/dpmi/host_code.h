@@ -45,7 +45,8 @@ class ProtectedModeVectors {
  public:
   explicit ProtectedModeVectors(const HostCode& code) { reset(code); }
   void reset(const HostCode& code) {
-    for (int vector = 0; vector < 256; ++vector) vectors_[vector] = code.interruptEntry(static_cast<uint8_t>(vector));
+    for (int vector = 0; vector < 256; ++vector)
+      vectors_[vector] = code.interruptEntry(static_cast<uint8_t>(vector));
   }
   svga::FarAddress get(uint8_t vector) const { return vectors_[vector]; }
   void set(uint8_t vector, svga::FarAddress handler) { vectors_[vector] = handler; }

@@ -12,7 +12,8 @@ PageLocks::PageRange PageLocks::pagesOf(uint32_t linear, uint32_t size) {
 PageLocks::Result PageLocks::lock(uint32_t linear, uint32_t size) {
   const PageRange pages = pagesOf(linear, size);
   uint64_t newly_locked = 0;
-  for (uint64_t page = pages.first; page < pages.end; ++page) newly_locked += counts_.count(page) == 0;
+  for (uint64_t page = pages.first; page < pages.end; ++page)
+    newly_locked += counts_.count(page) == 0;
   if (newly_locked > budget_pages_) return Result::over_budget;
   budget_pages_ -= newly_locked;
   for (uint64_t page = pages.first; page < pages.end; ++page) ++counts_[page];

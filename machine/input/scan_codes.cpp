@@ -30,7 +30,8 @@ uint8_t ScanCodeForAscii(uint8_t ascii) {
     case 0x0D: return 0x1C;  // Enter
     case 0x0A: return 0x1C;  // Ctrl+Enter
     case ' ': return 0x39;
-    case '\\': case '|': return 0x2B;
+    case '\\':
+    case '|': return 0x2B;
     default: break;
   }
   for (const KeyRow& row : kRows) {
@@ -41,7 +42,8 @@ uint8_t ScanCodeForAscii(uint8_t ascii) {
     }
   }
   // Ctrl+letter gives 01h-1Ah on the letter's key.
-  if (ascii >= 0x01 && ascii <= 0x1A) return ScanCodeForAscii(static_cast<uint8_t>('a' + ascii - 1));
+  if (ascii >= 0x01 && ascii <= 0x1A)
+    return ScanCodeForAscii(static_cast<uint8_t>('a' + ascii - 1));
   return 0;
 }
 

@@ -196,9 +196,8 @@ uint32_t AddressSpace::mapPhysical(uint32_t physical, uint32_t size) {
 
 void AddressSpace::setFramebufferBase(uint32_t physical) {
   Impl& impl = *impl_;
-  if (physical != 0 &&
-      (physical % kHostPageSize != 0 || physical < kAddressSpaceSize ||
-       uint64_t(physical) + impl.video_memory.size() > kLinearLimit)) {
+  if (physical != 0 && (physical % kHostPageSize != 0 || physical < kAddressSpaceSize ||
+                        uint64_t(physical) + impl.video_memory.size() > kLinearLimit)) {
     throw std::invalid_argument("framebuffer base " + std::to_string(physical) +
                                 " is unaligned, overlaps the first megabyte or leaves no room "
                                 "for video memory below 4 GB");

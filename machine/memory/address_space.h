@@ -24,7 +24,7 @@ namespace vpc {
 
 inline constexpr uint32_t kConventionalTop = 0xA0000;
 inline constexpr uint32_t kRomBase = 0xC0000;
-inline constexpr uint32_t kRomMaxSize = 0x8000;   // the video BIOS ROM, C0000h-C7FFFh
+inline constexpr uint32_t kRomMaxSize = 0x8000;  // the video BIOS ROM, C0000h-C7FFFh
 inline constexpr uint32_t kSystemBiosBase = 0xF0000;
 inline constexpr uint32_t kSystemBiosSize = 0x10000;
 inline constexpr uint32_t kAddressSpaceSize = 0x110000;  // 1 MB + 64 KB

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-
 namespace vpc {
 
 uint32_t VideoMemory::CheckedSize(uint32_t size_bytes) {

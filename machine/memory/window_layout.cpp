@@ -45,14 +45,16 @@ WindowLayout ComputeWindowLayout(const WindowMap& map, uint32_t video_pages,
   };
   for (int index = 0; index < kWindowPages; ++index) {
     const int32_t page = write_pages[index];
-    if (page != kNoVideoPage) layout.write[index] = {int8_t(place(page, index)), Protection::read_write};
+    if (page != kNoVideoPage)
+      layout.write[index] = {int8_t(place(page, index)), Protection::read_write};
   }
   for (int index = 0; index < kWindowPages; ++index) {
     const int32_t page = read_pages[index];
     if (page == kNoVideoPage) continue;
     const int slot = place(page, kWindowPages + index);
     const bool shares_write_slot = layout.write[index].slot == slot;
-    layout.read[index] = {int8_t(slot), shares_write_slot ? Protection::read_write : Protection::read};
+    layout.read[index] = {int8_t(slot),
+                          shares_write_slot ? Protection::read_write : Protection::read};
   }
   // Leave the table as it was given: empty.
   for (int32_t page : layout.slot_page) {

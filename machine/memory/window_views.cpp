@@ -71,7 +71,8 @@ void WindowViews::moveContents(const WindowLayout& next) {
     const int32_t page = next.slot_page[index];
     if (page == kNoVideoPage || !changes(index)) continue;
     const int holder = slot_of_page_[size_t(page)];
-    entering_page_is_held = holder != kNoSlot && holder != index && WindowLayout::writableSlot(holder);
+    entering_page_is_held =
+        holder != kNoSlot && holder != index && WindowLayout::writableSlot(holder);
   }
   const auto copy_out = [&](int index) {
     CopyPage(videoPage(layout_.slot_page[index]), slot(index), kWindowPageSize);
@@ -114,7 +115,8 @@ void WindowViews::remapChanged(const std::array<ViewPage, kWindowPages>& current
     if (first.slot == kNoSlot) {
       MapInaccessibleAt(address, length);
     } else {
-      MapSharedAt(address, length, slot_memory_.descriptor(), uint32_t(first.slot) * kWindowPageSize,
+      MapSharedAt(address, length, slot_memory_.descriptor(),
+                  uint32_t(first.slot) * kWindowPageSize,
                   open_ ? first.protection : Protection::none, Populate::yes);
     }
     index += run;
@@ -157,8 +159,8 @@ void WindowViews::restoreProtections(const std::array<ViewPage, kWindowPages>& p
     const Protection protection = pages[index].protection;
     int run = 1;
     while (index + run < kWindowPages && pages[index + run].protection == protection) ++run;
-    if (protection != Protection::none &&
-        !Protect(view + size_t(index) * kWindowPageSize, size_t(run) * kWindowPageSize, protection)) {
+    if (protection != Protection::none && !Protect(view + size_t(index) * kWindowPageSize,
+                                                   size_t(run) * kWindowPageSize, protection)) {
       AbortWithHostError("reopening the window views");
     }
     index += run;

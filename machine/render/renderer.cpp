@@ -13,8 +13,7 @@ constexpr int kMaxDimension = 4096;
 
 std::array<uint8_t, 3> DacColour(const DisplaySnapshot& display, uint8_t pixel) {
   const std::array<uint8_t, 3>& entry = display.dac[pixel & display.dac_mask];
-  return {DacComponentTo8Bit(entry[0]), DacComponentTo8Bit(entry[1]),
-          DacComponentTo8Bit(entry[2])};
+  return {DacComponentTo8Bit(entry[0]), DacComponentTo8Bit(entry[1]), DacComponentTo8Bit(entry[2])};
 }
 
 bool AllocateFrame(Frame& frame, int width, int height) {

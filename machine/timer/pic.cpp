@@ -3,10 +3,10 @@
 namespace vpc {
 namespace {
 
-constexpr uint8_t kIcw1 = 0x10;           // command port, bit 4: initialisation
+constexpr uint8_t kIcw1 = 0x10;  // command port, bit 4: initialisation
 constexpr uint8_t kIcw1NeedsIcw4 = 0x01;
-constexpr uint8_t kIcw1Single = 0x02;     // no ICW3 (no cascade)
-constexpr uint8_t kOcw3 = 0x08;           // command port, bit 3 (bit 4 clear)
+constexpr uint8_t kIcw1Single = 0x02;  // no ICW3 (no cascade)
+constexpr uint8_t kOcw3 = 0x08;        // command port, bit 3 (bit 4 clear)
 constexpr uint8_t kOcw3ReadRegister = 0x02;
 constexpr uint8_t kOcw3ReadIsr = 0x01;
 constexpr uint8_t kIcw4AutoEoi = 0x02;
@@ -106,16 +106,12 @@ void Pic::writeData(uint8_t value) {
       vector_base_ = value & 0xF8;
       init_step_ = expect_icw3_ ? InitStep::icw3 : (expect_icw4_ ? InitStep::icw4 : InitStep::none);
       return;
-    case InitStep::icw3:
-      init_step_ = expect_icw4_ ? InitStep::icw4 : InitStep::none;
-      return;
+    case InitStep::icw3: init_step_ = expect_icw4_ ? InitStep::icw4 : InitStep::none; return;
     case InitStep::icw4:
       auto_eoi_ = (value & kIcw4AutoEoi) != 0;
       init_step_ = InitStep::none;
       return;
-    case InitStep::none:
-      imr_ = value;
-      return;
+    case InitStep::none: imr_ = value; return;
   }
 }
 

@@ -54,8 +54,8 @@ class Pic : public PortDevice {
   uint8_t isr_ = 0;
   uint8_t imr_ = 0;
   uint8_t vector_base_ = 0x08;
-  bool read_isr_ = false;   // OCW3 read register select
-  bool auto_eoi_ = false;   // ICW4 bit 1
+  bool read_isr_ = false;  // OCW3 read register select
+  bool auto_eoi_ = false;  // ICW4 bit 1
   bool expect_icw3_ = false;
   bool expect_icw4_ = false;
   InitStep init_step_ = InitStep::none;

@@ -7,9 +7,9 @@ namespace vpc {
 namespace {
 
 constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
-constexpr uint8_t kReadBack = 3;            // control word bits 7-6
-constexpr uint8_t kReadBackNoCount = 0x20;  // read-back bit 5 clear: latch the counts
-constexpr uint8_t kReadBackNoStatus = 0x10; // read-back bit 4 clear: latch the status
+constexpr uint8_t kReadBack = 3;             // control word bits 7-6
+constexpr uint8_t kReadBackNoCount = 0x20;   // read-back bit 5 clear: latch the counts
+constexpr uint8_t kReadBackNoStatus = 0x10;  // read-back bit 4 clear: latch the status
 
 bool Periodic(uint8_t mode) { return mode == 2 || mode == 3; }
 bool GateTriggered(uint8_t mode) { return mode == 1 || mode == 5; }
@@ -18,7 +18,8 @@ uint32_t Modulus(bool bcd) { return bcd ? 10000 : 65536; }
 
 uint32_t FromBcd(uint16_t value) {
   uint32_t result = 0;
-  for (int shift = 12; shift >= 0; shift -= 4) result = result * 10 + ((value >> shift) & 0x0F) % 10;
+  for (int shift = 12; shift >= 0; shift -= 4)
+    result = result * 10 + ((value >> shift) & 0x0F) % 10;
   return result;
 }
 
@@ -52,7 +53,8 @@ void Pit::reset() {
 
 void Pit::settle(Channel& channel, uint64_t now) {
   if (!channel.next_reload || now < channel.next_reload_tick) return;
-  if (&channel == &channels_[0] && edgesAt(channel, channel.next_reload_tick) > channel.edges_reported) {
+  if (&channel == &channels_[0] &&
+      edgesAt(channel, channel.next_reload_tick) > channel.edges_reported) {
     edge_owed_ = true;
   }
   channel.start_tick = channel.next_reload_tick;
@@ -104,9 +106,7 @@ uint16_t Pit::countAt(const Channel& channel, uint64_t now) const {
     const uint32_t reload = channel.reload;
     const auto phase = static_cast<uint32_t>(elapsed % reload);
     switch (channel.mode) {
-      case 2:
-        value = reload - phase;
-        break;
+      case 2: value = reload - phase; break;
       case 3:
         // Steps of two; an odd reload spends one tick longer in the high half.
         if (reload % 2 == 0) {
@@ -141,9 +141,9 @@ bool Pit::outputAt(const Channel& channel, uint64_t now) const {
 }
 
 uint8_t Pit::status(const Channel& channel, uint64_t now) const {
-  return static_cast<uint8_t>((outputAt(channel, now) ? 0x80 : 0) | (channel.null_count ? 0x40 : 0) |
-                              (static_cast<uint8_t>(channel.access) << 4) | (channel.mode << 1) |
-                              (channel.bcd ? 1 : 0));
+  return static_cast<uint8_t>(
+      (outputAt(channel, now) ? 0x80 : 0) | (channel.null_count ? 0x40 : 0) |
+      (static_cast<uint8_t>(channel.access) << 4) | (channel.mode << 1) | (channel.bcd ? 1 : 0));
 }
 
 uint16_t Pit::count(int channel) {
@@ -226,12 +226,8 @@ void Pit::readBack(uint8_t value) {
 
 void Pit::writeCount(Channel& channel, uint8_t value) {
   switch (channel.access) {
-    case Access::low:
-      loadCount(channel, value);
-      return;
-    case Access::high:
-      loadCount(channel, uint32_t{value} << 8);
-      return;
+    case Access::low: loadCount(channel, value); return;
+    case Access::high: loadCount(channel, uint32_t{value} << 8); return;
     case Access::low_high:
       if (!channel.write_high_next) {
         channel.written_low = value;
@@ -244,8 +240,7 @@ void Pit::writeCount(Channel& channel, uint8_t value) {
         loadCount(channel, channel.written_low | (uint32_t{value} << 8));
       }
       return;
-    case Access::latch:
-      return;
+    case Access::latch: return;
   }
 }
 
@@ -292,9 +287,7 @@ uint8_t Pit::readCount(Channel& channel) {
         channel.latched_high_next = !high;
         if (high) channel.latched_count.reset();
         break;
-      default:
-        channel.latched_count.reset();
-        break;
+      default: channel.latched_count.reset(); break;
     }
   } else {
     const uint64_t now = clock_.ticks();

@@ -45,7 +45,7 @@ class Pit : public PortDevice {
   }
 
   // Internal state, for tests and the BIOS.
-  uint16_t count(int channel);  // as a counter read would show it (0 for 65536)
+  uint16_t count(int channel);   // as a counter read would show it (0 for 65536)
   uint32_t reload(int channel);  // the count in use now (a pending one once its turn came)
   uint8_t mode(int channel) const { return channels_[channel].mode; }
   bool output(int channel);
@@ -57,10 +57,10 @@ class Pit : public PortDevice {
     uint8_t mode = 3;
     Access access = Access::low_high;
     bool bcd = false;
-    uint32_t reload = 65536;       // 1 .. 65536 (10000 in BCD)
+    uint32_t reload = 65536;  // 1 .. 65536 (10000 in BCD)
     bool counting = false;
-    uint64_t start_tick = 0;       // when the counter was loaded with `reload`
-    uint64_t edges_reported = 0;   // output rising edges since start_tick already raised
+    uint64_t start_tick = 0;      // when the counter was loaded with `reload`
+    uint64_t edges_reported = 0;  // output rising edges since start_tick already raised
     // A count written while a periodic mode runs, and the tick at which it takes over.
     std::optional<uint32_t> next_reload;
     uint64_t next_reload_tick = 0;
@@ -72,7 +72,7 @@ class Pit : public PortDevice {
     std::optional<uint16_t> latched_count;
     bool latched_high_next = false;
     std::optional<uint8_t> latched_status;
-    bool null_count = false;        // a count was written and not yet loaded
+    bool null_count = false;  // a count was written and not yet loaded
   };
 
   void raiseDueInterrupt();

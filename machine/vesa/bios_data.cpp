@@ -69,7 +69,8 @@ VesaBiosData::InfoPointers VesaBiosData::writeInfo(const VesaPersonality& person
   const auto far = [](uint16_t offset) { return FarPointer(kBiosSegment, offset); };
   pointers.oem_string = far(writeString(kOemStringOffset, kStringCapacity, personality.oem_string));
   pointers.vendor_name = far(writeString(kVendorOffset, kStringCapacity, personality.vendor_name));
-  pointers.product_name = far(writeString(kProductOffset, kStringCapacity, personality.product_name));
+  pointers.product_name =
+      far(writeString(kProductOffset, kStringCapacity, personality.product_name));
   pointers.product_revision =
       far(writeString(kRevisionOffset, kStringCapacity, personality.product_revision));
 
@@ -83,15 +84,16 @@ VesaBiosData::InfoPointers VesaBiosData::writeInfo(const VesaPersonality& person
     writeWord(uint16_t(kModeListOffset + word * 2), kListEnd);
   } else {
     for (uint16_t at = uint16_t(word * 2); at < kModeListCapacity; ++at) {
-      writeByte(uint16_t(kModeListOffset + at), uint8_t(kRunOnFiller[at % (sizeof kRunOnFiller - 1)]));
+      writeByte(uint16_t(kModeListOffset + at),
+                uint8_t(kRunOnFiller[at % (sizeof kRunOnFiller - 1)]));
     }
   }
   pointers.mode_list = far(uint16_t(base_ + kModeListOffset));
   return pointers;
 }
 
-VesaBiosData::TableLocation VesaBiosData::writeProtectedModeTable(const ProtectedModeEntries& entries,
-                                                                  std::span<const uint16_t> ports) {
+VesaBiosData::TableLocation VesaBiosData::writeProtectedModeTable(
+    const ProtectedModeEntries& entries, std::span<const uint16_t> ports) {
   constexpr uint16_t kEntryBytes = kCallbackSize + 1;
   constexpr uint16_t kFirstCode = 8;
   const std::array<uint16_t, 3> callbacks = {entries.set_window, entries.set_display_start,
@@ -107,7 +109,8 @@ VesaBiosData::TableLocation VesaBiosData::writeProtectedModeTable(const Protecte
   writeWord(kTableOffset + 6, at);
   // Ports that do not fit are dropped; the two list ends always fit.
   const size_t room = (kTableCapacity - at) / 2 - 2;
-  for (size_t index = 0; index < ports.size() && index < room; ++index, at += 2) writeWord(at, ports[index]);
+  for (size_t index = 0; index < ports.size() && index < room; ++index, at += 2)
+    writeWord(at, ports[index]);
   writeWord(at, kListEnd);
   writeWord(uint16_t(at + 2), kListEnd);
   at += 4;

@@ -20,7 +20,7 @@ struct CrtcCounts {
   uint32_t vertical_display_end_register = 0;
   uint32_t vertical_retrace_start_register = 0;
   uint32_t vertical_blank_start_register = 0;
-  uint32_t offset_register = 0;              // CR13: line bytes / 8 (doubleword mode)
+  uint32_t offset_register = 0;  // CR13: line bytes / 8 (doubleword mode)
 };
 
 CrtcCounts CountsOf(const VesaModeGeometry& mode);

@@ -30,16 +30,19 @@ VesaBios::VesaBios(const VesaBiosDevices& devices)
   // One routine behind the window function, 4F05h and the protected-mode SetWindow: they
   // take the same registers.
   CallbackRegistry& callbacks = devices.callbacks;
-  const uint16_t window = callbacks.add([this](CpuContext& cpu) { windowControl(cpu); }, CallbackReturn::registers);
+  const uint16_t window =
+      callbacks.add([this](CpuContext& cpu) { windowControl(cpu); }, CallbackReturn::registers);
   window_function_offset_ = devices.stubs.placeFarRoutine(window);
   protected_mode_entries_.set_window = window;
-  protected_mode_entries_.set_display_start =
-      callbacks.add([this](CpuContext& cpu) { protectedModeDisplayStart(cpu); }, CallbackReturn::registers);
+  protected_mode_entries_.set_display_start = callbacks.add(
+      [this](CpuContext& cpu) { protectedModeDisplayStart(cpu); }, CallbackReturn::registers);
   protected_mode_entries_.set_palette =
       callbacks.add([this](CpuContext& cpu) { paletteData(cpu); }, CallbackReturn::registers);
 }
 
-uint32_t VesaBios::windowFunction() const { return FarPointer(kBiosSegment, window_function_offset_); }
+uint32_t VesaBios::windowFunction() const {
+  return FarPointer(kBiosSegment, window_function_offset_);
+}
 
 const VesaPersonality* VesaBios::personality() const { return vga_.card().vesaPersonality(); }
 
@@ -64,7 +67,9 @@ std::optional<uint32_t> VesaBios::callerAddress(const CpuContext& cpu) const {
 
 bool VesaBios::InRam(uint32_t linear, uint32_t size_bytes) {
   const uint64_t end = uint64_t(linear) + size_bytes;
-  const auto within = [&](uint32_t first, uint32_t limit) { return linear >= first && end <= limit; };
+  const auto within = [&](uint32_t first, uint32_t limit) {
+    return linear >= first && end <= limit;
+  };
   // Conventional memory, the RAM between the video ROM and the system BIOS, and the 64 KB
   // above 1 MB.
   return within(0, kConventionalTop) || within(kRomBase + kRomMaxSize, kSystemBiosBase) ||
@@ -106,8 +111,7 @@ bool VesaBios::handle(CpuContext& cpu) {
       if (bios->version < kVbe20 || !bios->protected_mode_interface) return false;
       protectedModeInterface(cpu);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -160,7 +164,9 @@ void VesaBios::modeInfo(CpuContext& cpu) {
   if (mode->graphics) info.attributes |= kModeGraphics;
   info.windows = extended ? bios.windows : StandardModeWindows(*mode);
   info.window_function = windowFunction();
-  if (extended && fits) info.image_pages = uint8_t(std::min<uint32_t>(videoMemoryBytes() / mode->display_bytes - 1, 255));
+  if (extended && fits)
+    info.image_pages =
+        uint8_t(std::min<uint32_t>(videoMemoryBytes() / mode->display_bytes - 1, 255));
   info.vbe2_fields = bios.version >= kVbe20;
   if (extended && framebuffer != 0) {
     info.attributes |= kModeLinearFramebuffer;

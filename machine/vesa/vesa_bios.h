@@ -82,7 +82,8 @@ class VesaBios final : public ServiceExtension {
 
   // vesa_mode_set.cpp
   void setMode(CpuContext& cpu);
-  Status setExtendedMode(const VesaModeDefinition& mode, const VesaModeEntry& entry, uint16_t flags);
+  Status setExtendedMode(const VesaModeDefinition& mode, const VesaModeEntry& entry,
+                         uint16_t flags);
   void writeModeFields(const VesaModeDefinition& mode, uint8_t bios_mode, uint16_t flags);
 
   // vesa_display.cpp

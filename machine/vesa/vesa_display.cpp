@@ -38,7 +38,8 @@ void VesaBios::windowControl(CpuContext& cpu) {
   const uint8_t window_number = Low8(cpu.regs.ebx);
   if ((action != kSet && action != kGet) || window_number > 1) return answer(cpu, Status::failed);
   const VesaWindow window = window_number == 0 ? VesaWindow::a : VesaWindow::b;
-  const uint8_t attributes = window == VesaWindow::a ? bios.windows.a_attributes : bios.windows.b_attributes;
+  const uint8_t attributes =
+      window == VesaWindow::a ? bios.windows.a_attributes : bios.windows.b_attributes;
   if (!(attributes & kWindowExists)) return answer(cpu, Status::failed);
   // A framebuffer mode has no windows to bank.
   if (activeExtendedMode() != nullptr && (active_.flags & kVesaLinearFramebuffer)) {
@@ -64,7 +65,8 @@ uint32_t VesaBios::maximumLineBytes(const VesaModeDefinition& mode) {
   // up to its unit), then put back.
   Card& card = vga_.card();
   const uint32_t current = vga_.snapshot().line_bytes;
-  const uint32_t memory_limit = std::min<uint32_t>(videoMemoryBytes() / mode.height, kMaximumLineBytes);
+  const uint32_t memory_limit =
+      std::min<uint32_t>(videoMemoryBytes() / mode.height, kMaximumLineBytes);
   uint32_t low = mode.bytes_per_line;
   uint32_t high = memory_limit;
   while (low < high) {
@@ -113,7 +115,8 @@ void VesaBios::logicalWidth(CpuContext& cpu) {
       return answer(cpu, Status::success);
     }
     case kGet:
-      reportLogicalWidth(cpu, trusted_line_bytes_ != 0 ? trusted_line_bytes_ : vga_.snapshot().line_bytes);
+      reportLogicalWidth(
+          cpu, trusted_line_bytes_ != 0 ? trusted_line_bytes_ : vga_.snapshot().line_bytes);
       return answer(cpu, Status::success);
     case kGetMaximum: {
       const uint32_t maximum = maximumLineBytes(*mode);
@@ -121,8 +124,7 @@ void VesaBios::logicalWidth(CpuContext& cpu) {
       SetLow16(cpu.regs.ecx, uint16_t(maximum));
       return answer(cpu, Status::success);
     }
-    default:
-      return answer(cpu, Status::failed);
+    default: return answer(cpu, Status::failed);
   }
 }
 
@@ -145,7 +147,8 @@ void VesaBios::displayStart(CpuContext& cpu) {
   }
   // The start registers hold whole units; the attribute controller pans by the rest.
   const uint32_t programmed = vga_.snapshot().start_byte;
-  vga_.setReg(VgaUnit::attribute, vga::kArHorizontalPanning, uint8_t((offset - programmed) & kPanningMask));
+  vga_.setReg(VgaUnit::attribute, vga::kArHorizontalPanning,
+              uint8_t((offset - programmed) & kPanningMask));
   answer(cpu, Status::success);
 }
 
@@ -173,7 +176,8 @@ void VesaBios::dacWidth(CpuContext& cpu) {
 void VesaBios::paletteData(CpuContext& cpu) {
   const uint8_t action = Low8(cpu.regs.ebx);
   if (action == kSetSecondary || action == kGetSecondary) return answer(cpu, Status::not_supported);
-  if (action != kSet && action != kGet && action != kSetDuringRetrace) return answer(cpu, Status::failed);
+  if (action != kSet && action != kGet && action != kSetDuringRetrace)
+    return answer(cpu, Status::failed);
   const uint32_t count = Low16(cpu.regs.ecx);
   const uint32_t first = Low16(cpu.regs.edx);
   const std::optional<uint32_t> table = callerAddress(cpu);
@@ -195,7 +199,8 @@ void VesaBios::paletteData(CpuContext& cpu) {
   if (uint64_t(*table) + size_bytes > kAddressSpaceSize) return answer(cpu, Status::failed);
   for (uint32_t entry = 0; entry < count; ++entry) {
     const uint32_t at = *table + entry * kPaletteEntryBytes;
-    dac.setEntry(int(first + entry), {memory_.readByte(at + 2), memory_.readByte(at + 1), memory_.readByte(at)});
+    dac.setEntry(int(first + entry),
+                 {memory_.readByte(at + 2), memory_.readByte(at + 1), memory_.readByte(at)});
   }
   answer(cpu, Status::success);
 }

@@ -18,7 +18,8 @@ bool UsesHighWindow(const VesaWindowLayout& layout) {
   const auto at_b000 = [](uint8_t attributes, uint16_t segment) {
     return (attributes & kWindowExists) && segment == 0xB000;
   };
-  return at_b000(layout.a_attributes, layout.a_segment) || at_b000(layout.b_attributes, layout.b_segment);
+  return at_b000(layout.a_attributes, layout.a_segment) ||
+         at_b000(layout.b_attributes, layout.b_segment);
 }
 
 }  // namespace
@@ -53,8 +54,8 @@ void VesaBios::setMode(CpuContext& cpu) {
   answer(cpu, setExtendedMode(*mode, *entry, flags));
 }
 
-VesaBios::Status VesaBios::setExtendedMode(const VesaModeDefinition& mode, const VesaModeEntry& entry,
-                                           uint16_t flags) {
+VesaBios::Status VesaBios::setExtendedMode(const VesaModeDefinition& mode,
+                                           const VesaModeEntry& entry, uint16_t flags) {
   Card& card = vga_.card();
   VesaModeGeometry geometry;
   geometry.mode = mode.number;
@@ -107,7 +108,8 @@ void VesaBios::writeModeFields(const VesaModeDefinition& mode, uint8_t bios_mode
   memory_.writeByte(bda::kModeControl, 0x00);
   memory_.writeByte(bda::kVideoRows, uint8_t(mode.height / kCellHeight - 1));
   memory_.writeWord(bda::kCharacterHeight, kCellHeight);
-  memory_.writeByte(bda::kVideoControl, uint8_t(0x60 | ((flags & kVesaKeepMemory) ? kKeepMemoryBit : 0)));
+  memory_.writeByte(bda::kVideoControl,
+                    uint8_t(0x60 | ((flags & kVesaKeepMemory) ? kKeepMemoryBit : 0)));
 }
 
 }  // namespace vpc

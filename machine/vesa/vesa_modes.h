@@ -29,7 +29,7 @@ struct VesaModeDefinition {
   uint16_t bytes_per_line = 0;  // at mode set
   uint32_t display_bytes = 0;   // video memory one screen occupies
   bool graphics = true;
-  VesaModeTiming timing;        // extended modes only
+  VesaModeTiming timing;  // extended modes only
 };
 
 // nullptr for a number the BIOS has no definition of.

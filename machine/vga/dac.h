@@ -17,8 +17,8 @@ class Dac {
   void writeReadIndex(uint8_t index);
   void writeWriteIndex(uint8_t index);
   uint8_t readWriteIndex() const { return write_index_; }
-  uint8_t readState() const;  // 3C7h: 00h after a write index, 03h after a read index
-  uint8_t readData();         // 3C9h read
+  uint8_t readState() const;      // 3C7h: 00h after a write index, 03h after a read index
+  uint8_t readData();             // 3C9h read
   void writeData(uint8_t value);  // 3C9h write; only the low 6 bits are kept
 
   // Internal access for the BIOS and the renderer.

@@ -29,10 +29,10 @@ constexpr uint16_t kColourCrtcData = 0x3D5;
 constexpr uint16_t kColourStatus1 = 0x3DA;
 
 constexpr std::array<uint16_t, 20> kCorePorts = {
-    kMonoCrtcIndex, kMonoCrtcData,   kMonoStatus1,    kAttributeIndexData, kAttributeRead,
-    kMiscWriteStatus0, kSubsystemEnable, kSequencerIndex, kSequencerData, kDacMask,
-    kDacReadIndexState, kDacWriteIndex, kDacData,     kFeatureControlRead, kMiscRead,
-    kGraphicsIndex, kGraphicsData,   kColourCrtcIndex, kColourCrtcData,   kColourStatus1};
+    kMonoCrtcIndex,     kMonoCrtcData,    kMonoStatus1,     kAttributeIndexData, kAttributeRead,
+    kMiscWriteStatus0,  kSubsystemEnable, kSequencerIndex,  kSequencerData,      kDacMask,
+    kDacReadIndexState, kDacWriteIndex,   kDacData,         kFeatureControlRead, kMiscRead,
+    kGraphicsIndex,     kGraphicsData,    kColourCrtcIndex, kColourCrtcData,     kColourStatus1};
 
 int RegisterCount(VgaUnit unit) {
   switch (unit) {
@@ -97,14 +97,12 @@ uint8_t VgaCore::readPort(uint16_t port) {
   if (!(subsystem_enable_ & 0x01) && port != kSubsystemEnable) return 0xFF;
   switch (port) {
     case kMonoCrtcIndex:
-    case kColourCrtcIndex:
-      return decodesCrtcBlock(port) ? crtc_index_ : 0xFF;
+    case kColourCrtcIndex: return decodesCrtcBlock(port) ? crtc_index_ : 0xFF;
     case kMonoCrtcData:
     case kColourCrtcData:
       return decodesCrtcBlock(port) ? readIndexed(VgaUnit::crtc, crtc_index_) : 0xFF;
     case kMonoStatus1:
-    case kColourStatus1:
-      return decodesCrtcBlock(port) ? readInputStatus1() : 0xFF;
+    case kColourStatus1: return decodesCrtcBlock(port) ? readInputStatus1() : 0xFF;
     case kAttributeIndexData: return attribute_index_;
     case kAttributeRead: return readAttributePort();
     case kMiscWriteStatus0: return vga::kSwitchSense;  // bit 7: no vertical interrupt pending
@@ -149,17 +147,13 @@ void VgaCore::writePort(uint16_t port, uint8_t value) {
       subsystem_enable_ = value & 0x01;
       windowMapChanged();
       return;
-    case kSequencerIndex:
-      sequencer_index_ = value & card_.indexMask(VgaUnit::sequencer);
-      return;
+    case kSequencerIndex: sequencer_index_ = value & card_.indexMask(VgaUnit::sequencer); return;
     case kSequencerData: writeIndexed(VgaUnit::sequencer, sequencer_index_, value); return;
     case kDacMask: dac_.writeMask(value); return;
     case kDacReadIndexState: dac_.writeReadIndex(value); return;
     case kDacWriteIndex: dac_.writeWriteIndex(value); return;
     case kDacData: dac_.writeData(value); return;
-    case kGraphicsIndex:
-      graphics_index_ = value & card_.indexMask(VgaUnit::graphics);
-      return;
+    case kGraphicsIndex: graphics_index_ = value & card_.indexMask(VgaUnit::graphics); return;
     case kGraphicsData: writeIndexed(VgaUnit::graphics, graphics_index_, value); return;
     default: return;  // 3C1h, 3CAh and 3CCh are read-only on the VGA
   }
@@ -220,8 +214,7 @@ uint8_t VgaCore::readAttributePort() const {
 
 void VgaCore::writeAttributePort(uint8_t value) {
   if (!attribute_flip_flop_data_) {
-    attribute_index_ =
-        value & (card_.indexMask(VgaUnit::attribute) | vga::kPaletteAddressSource);
+    attribute_index_ = value & (card_.indexMask(VgaUnit::attribute) | vga::kPaletteAddressSource);
   } else {
     writeIndexed(VgaUnit::attribute, attribute_index_ & ~vga::kPaletteAddressSource, value);
   }

@@ -48,7 +48,7 @@ class VgaCore : public PortDevice {
   // card and the CR11 write protection but keeps only the bits the register implements.
   uint8_t miscOutput() const;
   void setMiscOutput(uint8_t value);
-  bool colourAddressing() const;  // Misc Output bit 0
+  bool colourAddressing() const;   // Misc Output bit 0
   uint16_t crtcIndexPort() const;  // 3D4h or 3B4h
   uint8_t reg(VgaUnit unit, uint8_t index) const;
   void setReg(VgaUnit unit, uint8_t index, uint8_t value);

@@ -16,8 +16,8 @@ inline constexpr uint8_t kSrClockingMode = 0x01;
 inline constexpr uint8_t kSrMapMask = 0x02;
 inline constexpr uint8_t kSrCharacterMap = 0x03;
 inline constexpr uint8_t kSrMemoryMode = 0x04;
-inline constexpr std::array<uint8_t, kSequencerCount> kSequencerWriteMask = {
-    0x03, 0x3D, 0x0F, 0x3F, 0x0E};
+inline constexpr std::array<uint8_t, kSequencerCount> kSequencerWriteMask = {0x03, 0x3D, 0x0F, 0x3F,
+                                                                             0x0E};
 
 // SR01 bits.
 inline constexpr uint8_t kEightDotCharacters = 0x01;

@@ -49,9 +49,9 @@ DisplaySnapshot VgaCore::snapshot() const {
 
   const uint8_t overflow = crtc_[kCrOverflow];
   const uint8_t max_scan = crtc_[kCrMaximumScanLine];
-  const uint32_t display_end = (crtc_[kCrVerticalDisplayEnd] | ((overflow & 0x02) << 7) |
-                                ((overflow & 0x40) << 3)) +
-                               extensions.vertical_display_end_high;
+  const uint32_t display_end =
+      (crtc_[kCrVerticalDisplayEnd] | ((overflow & 0x02) << 7) | ((overflow & 0x40) << 3)) +
+      extensions.vertical_display_end_high;
   display.scan_repeat = ((max_scan & 0x1F) + 1) * ((max_scan & kScanDoubling) ? 2 : 1);
   display.height = int((display_end + 1) / uint32_t(display.scan_repeat));
 

@@ -42,8 +42,9 @@ FrameTiming ComputeFrameTiming(uint8_t misc_output, const std::array<uint8_t, 25
   using namespace vga;
   FrameTiming timing;
   const uint8_t clocking = sequencer[kSrClockingMode];
-  uint32_t dot_clock = extensions.dot_clock_hz != 0 ? extensions.dot_clock_hz
-                                                    : kDotClockHz[(misc_output & kClockSelectMask) >> 2];
+  uint32_t dot_clock = extensions.dot_clock_hz != 0
+                           ? extensions.dot_clock_hz
+                           : kDotClockHz[(misc_output & kClockSelectMask) >> 2];
   if (clocking & kDotClockHalved) dot_clock /= 2;
   timing.dot_clock_hz = dot_clock;
   timing.dots_per_ns_q64 =
@@ -55,14 +56,14 @@ FrameTiming ComputeFrameTiming(uint8_t misc_output, const std::array<uint8_t, 25
 
   // The 10-bit vertical counts: bits 8 and 9 live in the overflow register CR07.
   const uint8_t overflow = crtc[kCrOverflow];
-  const uint32_t vertical_total = (crtc[kCrVerticalTotal] | ((overflow & 0x01) << 8) |
-                                   ((overflow & 0x20) << 4)) +
-                                  extensions.vertical_total_high;
-  const uint32_t display_end = crtc[kCrVerticalDisplayEnd] | ((overflow & 0x02) << 7) |
-                               ((overflow & 0x40) << 3);
-  const uint32_t retrace_start = (crtc[kCrVerticalRetraceStart] | ((overflow & 0x04) << 6) |
-                                  ((overflow & 0x80) << 2)) +
-                                 extensions.vertical_retrace_start_high;
+  const uint32_t vertical_total =
+      (crtc[kCrVerticalTotal] | ((overflow & 0x01) << 8) | ((overflow & 0x20) << 4)) +
+      extensions.vertical_total_high;
+  const uint32_t display_end =
+      crtc[kCrVerticalDisplayEnd] | ((overflow & 0x02) << 7) | ((overflow & 0x40) << 3);
+  const uint32_t retrace_start =
+      (crtc[kCrVerticalRetraceStart] | ((overflow & 0x04) << 6) | ((overflow & 0x80) << 2)) +
+      extensions.vertical_retrace_start_high;
   timing.frame_lines = vertical_total + 2;
   timing.display_lines = display_end + extensions.vertical_display_end_high + 1;
   timing.retrace_start_line = retrace_start;

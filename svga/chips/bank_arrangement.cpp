@@ -20,8 +20,8 @@ void InstallBankArrangement(const BankArrangement& arrangement, int32_t granular
   gs.bank_granularity = granularity_bytes;
 
   constexpr uint32_t kWindowBits = kChipDualBanks | kChipSeparateReadWrite;
-  chip_identity.ChipFlags = (chip_identity.ChipFlags & ~kWindowBits) |
-                            (arrangement.window_flags & kWindowBits);
+  chip_identity.ChipFlags =
+      (chip_identity.ChipFlags & ~kWindowBits) | (arrangement.window_flags & kWindowBits);
 
   chip_driver.chipWriteBank = arrangement.write;
   chip_driver.chipReadBank = arrangement.read;

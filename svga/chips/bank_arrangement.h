@@ -28,7 +28,7 @@ struct BankArrangement {
   BankRoutine write = nullptr;
   BankRoutine read = nullptr;
   BankRoutine both = nullptr;
-  uint32_t window_flags = 0;   // ChipFlags byte 0: kChipDualBanks, kChipSeparateReadWrite
+  uint32_t window_flags = 0;  // ChipFlags byte 0: kChipDualBanks, kChipSeparateReadWrite
   int32_t bank_size = kBank64K;
   uint32_t read_window = kWindowA0000;  // the write window is always at A0000h
 };

@@ -33,8 +33,11 @@ constexpr BankRegister kLowMap{RegisterFile::extension, 0x10};
 constexpr BankRegister kHighMap{RegisterFile::extension, 0x11};
 
 constexpr BankArrangement k451Banks = SingleBank(SelectBanks<kMapping64K>);
-constexpr BankArrangement kDual{SelectBanks<kLowMap>, SelectBanks<kHighMap>,
-                                SelectBanks<kLowMap, kHighMap>, kChipDualBanks, kBank32K,
+constexpr BankArrangement kDual{SelectBanks<kLowMap>,
+                                SelectBanks<kHighMap>,
+                                SelectBanks<kLowMap, kHighMap>,
+                                kChipDualBanks,
+                                kBank32K,
                                 kWindowA8000};
 constexpr BankArrangement kSingle = SingleBank(SelectBanks<kLowMap>);
 

@@ -22,7 +22,7 @@ namespace {
 constexpr uint8_t kSr06Unlock = 0x06;
 constexpr uint8_t kUnlockKey = 0x12;
 constexpr uint8_t kGr0BModeExtensions = 0x0B;
-constexpr uint8_t kDualPaging = 0x01;       // GR0B bit 0
+constexpr uint8_t kDualPaging = 0x01;         // GR0B bit 0
 constexpr uint8_t kGranularity16kBit = 0x20;  // GR0B bit 5
 constexpr uint8_t kCr1BExtendedDisplay = 0x1B;
 constexpr uint8_t kCr1DOverlay = 0x1D;
@@ -30,9 +30,12 @@ constexpr uint8_t kCr1DOverlay = 0x1D;
 constexpr BankRegister kOffset0{RegisterFile::graphics, 0x09};
 constexpr BankRegister kOffset1{RegisterFile::graphics, 0x0A};
 
-constexpr BankArrangement kCirrus54Dual{SelectBanks<kOffset0>, SelectBanks<kOffset1>,
-                                        SelectBanks<kOffset0, kOffset1>, kChipDualBanks,
-                                        kBank32K, kWindowA8000};
+constexpr BankArrangement kCirrus54Dual{SelectBanks<kOffset0>,
+                                        SelectBanks<kOffset1>,
+                                        SelectBanks<kOffset0, kOffset1>,
+                                        kChipDualBanks,
+                                        kBank32K,
+                                        kWindowA8000};
 constexpr BankArrangement kCirrus54Single = SingleBank(SelectBanks<kOffset0>);
 
 // ChipId ranges of the family.
@@ -53,8 +56,9 @@ int32_t Cirrus54StartBits(int32_t chip_id) {
 // is written only when its value changes, which in a panning loop is almost never.
 void DisplayStartCirrus54(uint32_t offset) {
   ChipShadows& shadows = chip_shadows;
-  const uint8_t extended = WithField(
-      shadows.StartShadow, 0x0D, BitTo(offset, 18, 0) | BitTo(offset, 19, 2) | BitTo(offset, 20, 3));
+  const uint8_t extended =
+      WithField(shadows.StartShadow, 0x0D,
+                BitTo(offset, 18, 0) | BitTo(offset, 19, 2) | BitTo(offset, 20, 3));
   if (extended != shadows.StartShadow) {
     WriteRegister(RegisterFile::crtc, kCr1BExtendedDisplay, extended);
     shadows.StartShadow = extended;
@@ -80,9 +84,9 @@ constexpr uint8_t kGr7CStartHigh = 0x7C;
 constexpr BankRegister kBankA{RegisterFile::graphics, 0x0F};
 constexpr BankRegister kBankB{RegisterFile::graphics, 0x0E};
 
-constexpr BankArrangement kCirrus64Dual{SelectBanks<kBankA>, SelectBanks<kBankB>,
-                                        SelectBanks<kBankA, kBankB>, kChipDualBanks,
-                                        kBank32K, kWindowA8000};
+constexpr BankArrangement kCirrus64Dual{
+    SelectBanks<kBankA>, SelectBanks<kBankB>, SelectBanks<kBankA, kBankB>, kChipDualBanks, kBank32K,
+    kWindowA8000};
 // Unsplit, GR0E still reads and GR0F writes the whole window: both take the bank.
 constexpr BankArrangement kCirrus64Single = SingleBank(SelectBanks<kBankA, kBankB>);
 
@@ -113,8 +117,8 @@ void Cirrus54Setup() {
   // for 16 KB units like the GD-5426 to GD-545x, and the read-back tells whether it has
   // them. Held to 4 KB units, its 8-bit offset register would reach only 1 MB and drawing
   // above that would land in the first megabyte.
-  const bool may_have_16k = (chip_id >= kCirrus5426 && chip_id <= kCirrus545x) ||
-                            chip_id == kCirrusUnknown54;
+  const bool may_have_16k =
+      (chip_id >= kCirrus5426 && chip_id <= kCirrus545x) || chip_id == kCirrusUnknown54;
   int32_t granularity = kGranularity4K;
   if (may_have_16k) {
     setIndexedBits(kGraphicsPort, kGr0BModeExtensions, kGranularity16kBit);

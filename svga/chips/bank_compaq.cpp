@@ -19,11 +19,11 @@ namespace {
 constexpr uint8_t kGr0FKey = 0x0F;
 constexpr uint8_t kExtensionsKey = 0x05;
 constexpr uint8_t kGr40Control = 0x40;
-constexpr uint8_t kSplitWindow = 0x01;     // GR40 bit 0
+constexpr uint8_t kSplitWindow = 0x01;  // GR40 bit 0
 constexpr uint8_t kGr42Display = 0x42;
 constexpr uint8_t kGranularity16kBit = 0x80;  // GR42 bit 7
-constexpr uint8_t kStartBits = 0x0C;       // GR42 bits 2-3
-constexpr uint8_t kOffsetBit8 = 0x01;      // GR42 bit 0
+constexpr uint8_t kStartBits = 0x0C;          // GR42 bits 2-3
+constexpr uint8_t kOffsetBit8 = 0x01;         // GR42 bit 0
 
 constexpr int32_t kCompaqQv1280 = 285;
 constexpr int32_t kGranulesPer32KFine = 8;
@@ -49,8 +49,9 @@ void SimplestBankCompaq(int32_t bank) {
   SelectBanks<kBank1>(bank);
 }
 
-constexpr BankArrangement kSplit{SelectBanks<kBank0>, SelectBanks<kBank1>, BothBanksCompaq,
-                                 kChipDualBanks, kBank32K, kWindowA8000};
+constexpr BankArrangement kSplit{
+    SelectBanks<kBank0>, SelectBanks<kBank1>, BothBanksCompaq, kChipDualBanks, kBank32K,
+    kWindowA8000};
 constexpr BankArrangement kWhole = SingleBank(BothBanksCompaq);
 constexpr BankArrangement kSimplest = SingleBank(SimplestBankCompaq);
 
@@ -94,8 +95,7 @@ void CompaqSetup() {
     InstallBankArrangement(kSplit, granularity);
   } else {
     clearIndexedBits(kGraphicsPort, kGr40Control, kSplitWindow);
-    InstallBankArrangement(request == BankingRequest::simplest ? kSimplest : kWhole,
-                           granularity);
+    InstallBankArrangement(request == BankingRequest::simplest ? kSimplest : kWhole, granularity);
   }
 
   chip_driver.displayStartBits = 20;

@@ -30,11 +30,11 @@ constexpr uint8_t kSr14Pr34 = 0x14;
 constexpr uint8_t kPr5Key = 0x05;
 constexpr uint8_t kPr10Key = 0x85;
 constexpr uint8_t kPr20Key = 0x48;
-constexpr uint8_t kSplitWindow = 0x08;     // PR1 bit 3
-constexpr uint8_t kSeparateBanks = 0x80;   // PR31 bit 7
+constexpr uint8_t kSplitWindow = 0x08;    // PR1 bit 3
+constexpr uint8_t kSeparateBanks = 0x80;  // PR31 bit 7
 constexpr uint8_t kPr17Cleared = 0x62;
-constexpr uint8_t kWriteBankBit8 = 0x80;   // PR34 bit 7 (PR0B)
-constexpr uint8_t kReadBankBit8 = 0x40;    // PR34 bit 6 (PR0A)
+constexpr uint8_t kWriteBankBit8 = 0x80;  // PR34 bit 7 (PR0B)
+constexpr uint8_t kReadBankBit8 = 0x40;   // PR34 bit 6 (PR0A)
 
 constexpr int32_t kWd90c11 = 134;
 constexpr int32_t kWd90c31 = 142;
@@ -67,13 +67,15 @@ void BothBanks90c33(int32_t bank) {
   SetBankBit8(kWriteBankBit8 | kReadBankBit8, bank);
 }
 
-constexpr BankArrangement kSeparate{SelectBanks<kWriteBank>, SelectBanks<kReadBank>,
+constexpr BankArrangement kSeparate{SelectBanks<kWriteBank>,
+                                    SelectBanks<kReadBank>,
                                     SelectBanks<kReadBank, kWriteBank>,
-                                    kChipDualBanks | kChipSeparateReadWrite, kBank64K,
+                                    kChipDualBanks | kChipSeparateReadWrite,
+                                    kBank64K,
                                     kWindowA0000};
-constexpr BankArrangement kSeparate90c33{WriteBank90c33, ReadBank90c33, BothBanks90c33,
-                                         kChipDualBanks | kChipSeparateReadWrite, kBank64K,
-                                         kWindowA0000};
+constexpr BankArrangement kSeparate90c33{WriteBank90c33, ReadBank90c33,
+                                         BothBanks90c33, kChipDualBanks | kChipSeparateReadWrite,
+                                         kBank64K,       kWindowA0000};
 // With PR31 bit 7 and PR1 bit 3 clear PR0A maps the whole window.
 constexpr BankArrangement kSingle = SingleBank(SelectBanks<kReadBank>);
 constexpr BankArrangement kSingle90c33 = SingleBank(ReadBank90c33);

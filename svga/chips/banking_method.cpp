@@ -10,8 +10,8 @@
 namespace svga {
 namespace {
 
-constexpr uint32_t kWindowLayoutFlags = kCardDualBanks | kCardSeparateReadWrite |
-                                        kCardReversedWindows;
+constexpr uint32_t kWindowLayoutFlags =
+    kCardDualBanks | kCardSeparateReadWrite | kCardReversedWindows;
 
 bool ChipRoutinesComplete() {
   return chip_driver.chipWriteBank != nullptr && chip_driver.chipReadBank != nullptr &&

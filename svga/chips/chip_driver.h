@@ -18,11 +18,11 @@ namespace svga {
 using CrtcRoutine = void (*)(uint32_t value);
 
 struct ChipDriver {
-  BankRoutine chipWriteBank = nullptr;   // the bank seen through the write window
-  BankRoutine chipReadBank = nullptr;    // the bank seen through the read window
-  BankRoutine chipBothBanks = nullptr;   // the same bank for reading and writing
+  BankRoutine chipWriteBank = nullptr;  // the bank seen through the write window
+  BankRoutine chipReadBank = nullptr;   // the bank seen through the read window
+  BankRoutine chipBothBanks = nullptr;  // the same bank for reading and writing
   CrtcRoutine displayStartRoutine = nullptr;
-  int32_t displayStartBits = 0;          // offset bits displayStartRoutine programs
+  int32_t displayStartBits = 0;  // offset bits displayStartRoutine programs
   CrtcRoutine scanlineRoutine = nullptr;
 };
 

@@ -3,49 +3,49 @@
 namespace svga {
 
 const char* const ChipFamilyNames[kFamilyNameCount] = {
-    "EGA",  // 0
-    "VGA",  // 1
-    "CT451",  // 2
-    "CT452",  // 3
-    "CT453",  // 4
-    "WD",  // 5
-    "Video7",  // 6
-    "ET3000",  // 7
-    "ET4000",  // 8
+    "EGA",       // 0
+    "VGA",       // 1
+    "CT451",     // 2
+    "CT452",     // 3
+    "CT453",     // 4
+    "WD",        // 5
+    "Video7",    // 6
+    "ET3000",    // 7
+    "ET4000",    // 8
     "TR8800BR",  // 9
     "TR8800CS",  // 10
-    "TR8900",  // 11
-    "Everex",  // 12
+    "TR8900",    // 11
+    "Everex",    // 12
     "ATI18800",  // 13
     "ATI28800",  // 14
-    "Genoa",  // 15
-    "OAK",  // 16
-    "Cirrus",  // 17
-    "Ahead A",  // 18
-    "Ahead B",  // 19
-    "NCR",  // 20
-    "Yamaha",  // 21
-    "POACH",  // 22
-    "S3",  // 23
-    "ALG",  // 24
-    "MXIC",  // 25
-    "VESA",  // 26
-    "RealTek",  // 27
-    "Primus",  // 28
-    "CL54xx",  // 29
-    "CL64xx",  // 30
-    "Weitek",  // 31
-    "P9000",  // 32
-    "XGA",  // 33
-    "Compaq",  // 34
-    "IIT",  // 35
-    "ET4/W32",  // 36
-    "OAK 87",  // 37
-    "Mach 32",  // 38
-    "UMC",  // 39
-    "HMC",  // 40
-    "XBE",  // 41
-    "?",  // 42
+    "Genoa",     // 15
+    "OAK",       // 16
+    "Cirrus",    // 17
+    "Ahead A",   // 18
+    "Ahead B",   // 19
+    "NCR",       // 20
+    "Yamaha",    // 21
+    "POACH",     // 22
+    "S3",        // 23
+    "ALG",       // 24
+    "MXIC",      // 25
+    "VESA",      // 26
+    "RealTek",   // 27
+    "Primus",    // 28
+    "CL54xx",    // 29
+    "CL64xx",    // 30
+    "Weitek",    // 31
+    "P9000",     // 32
+    "XGA",       // 33
+    "Compaq",    // 34
+    "IIT",       // 35
+    "ET4/W32",   // 36
+    "OAK 87",    // 37
+    "Mach 32",   // 38
+    "UMC",       // 39
+    "HMC",       // 40
+    "XBE",       // 41
+    "?",         // 42
 };
 
 // Codes 119 (a Cirrus Logic 62x5 variant) and 91 (every XBE adapter) are assigned by probes

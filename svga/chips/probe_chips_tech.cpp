@@ -12,12 +12,12 @@ namespace {
 
 constexpr int kGetControllerInfo = 0x5F00;  // int 10h: AL = 5Fh when supported, BH = memory
 constexpr int kSetupPorts[] = {0x46E8, 0x94, 0x3C3};
-constexpr int kSetupMode = 0x10;             // setup-control bit 4
+constexpr int kSetupMode = 0x10;  // setup-control bit 4
 constexpr uint16_t kExtendedEnablePort = 0x103;
 constexpr uint16_t kGlobalIdPort = 0x104;
 constexpr int kGlobalId = 0xA5;
-constexpr int kXrEnable = 0x80;              // 103h bit 7
-constexpr int kXrAtMonoPorts = 0x40;         // 103h bit 6
+constexpr int kXrEnable = 0x80;       // 103h bit 7
+constexpr int kXrAtMonoPorts = 0x40;  // 103h bit 6
 constexpr int kXr00Version = 0x00;
 constexpr int kXr04Memory = 0x04;
 

@@ -19,9 +19,9 @@ constexpr int kPr10KeyMask = 0x8F;
 constexpr int kPr10Unlocked = 0x85;
 constexpr int kPr20Unlocked = 0x48;
 
-constexpr int kGr09Pr0A = 0x09;       // bank A, bits 0-6 on every chip
-constexpr int kGr0BPr1 = 0x0B;        // bits 6-7: memory-size strap
-constexpr int kCr2BPr12 = 0x2B;       // scratch pad, 90C00 and later
+constexpr int kGr09Pr0A = 0x09;  // bank A, bits 0-6 on every chip
+constexpr int kGr0BPr1 = 0x0B;   // bits 6-7: memory-size strap
+constexpr int kCr2BPr12 = 0x2B;  // scratch pad, 90C00 and later
 constexpr int kCr31PanelControl = 0x31;
 constexpr int kCr32PanelStatus = 0x32;
 constexpr int kCr34PanelUnlock = 0x34;

@@ -24,8 +24,8 @@ const PaletteEntry* CurrentEntry(int index) {
 
 int LookupColourCell(int red5, int green5, int blue5) {
   if (gs.current_conversion == nullptr) return 0;
-  int cell = (blue5 & 31) * kCellsPerAxis * kCellsPerAxis + (green5 & 31) * kCellsPerAxis +
-             (red5 & 31);
+  int cell =
+      (blue5 & 31) * kCellsPerAxis * kCellsPerAxis + (green5 & 31) * kCellsPerAxis + (red5 & 31);
   return gs.current_conversion->index[cell];
 }
 

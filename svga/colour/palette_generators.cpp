@@ -24,8 +24,7 @@ void MakeCubePalette(Palette* palette) {
       for (int b = 0; b < kCubeBlues; ++b) {
         palette->entry[index++] = PaletteEntry{static_cast<uint8_t>(kRedStart + kRedStep * r),
                                                static_cast<uint8_t>(kGreenStart + kGreenStep * g),
-                                               static_cast<uint8_t>(kBlueStart + kBlueStep * b),
-                                               0};
+                                               static_cast<uint8_t>(kBlueStart + kBlueStep * b), 0};
       }
     }
   }

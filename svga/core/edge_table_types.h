@@ -22,7 +22,7 @@ struct Region {
   int32_t first = 0;         // first scanline of the shape
   int32_t last = 0;          // last scanline (inclusive)
   uint32_t flags = 0;
-  uint32_t reserved = 0;     // set to 0 by the producer; not read
+  uint32_t reserved = 0;  // set to 0 by the producer; not read
 };
 
 }  // namespace svga

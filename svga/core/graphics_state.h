@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-#include "svga/core/palette_types.h"
 #include "svga/core/edge_table_types.h"
 #include "svga/core/far_address.h"
 #include "svga/core/flags.h"
 #include "svga/core/geometry.h"
+#include "svga/core/palette_types.h"
 #include "svga/core/routine_table.h"
 
 namespace svga {

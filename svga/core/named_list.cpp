@@ -27,15 +27,9 @@ bool IsLibraryName(const char* name) { return name != nullptr && name[0] == '%';
 int32_t GrownCapacity(int32_t capacity, ListGrowth growth) {
   int64_t grown = capacity;
   switch (growth) {
-    case ListGrowth::doubling:
-      grown = int64_t{capacity} * 2;
-      break;
-    case ListGrowth::plus_eight:
-      grown = int64_t{capacity} + 8;
-      break;
-    case ListGrowth::plus_half:
-      grown = int64_t{capacity} + capacity / 2;
-      break;
+    case ListGrowth::doubling: grown = int64_t{capacity} * 2; break;
+    case ListGrowth::plus_eight: grown = int64_t{capacity} + 8; break;
+    case ListGrowth::plus_half: grown = int64_t{capacity} + capacity / 2; break;
   }
   // A capacity of 0 or 1 would not grow by half; one entry more is the least growth.
   if (grown <= capacity) grown = int64_t{capacity} + 1;

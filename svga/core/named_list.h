@@ -38,9 +38,9 @@ void StoreName(char* dest, const char* name, int max_chars);
 bool IsLibraryName(const char* name);
 
 enum class ListGrowth {
-  doubling,       // capacity x 2
-  plus_eight,     // capacity + 8
-  plus_half,      // capacity + capacity / 2
+  doubling,    // capacity x 2
+  plus_eight,  // capacity + 8
+  plus_half,   // capacity + capacity / 2
 };
 
 struct NamedListRules {
@@ -92,8 +92,8 @@ template <typename Block, int NameChars>
 bool MakeRoomForEntry(NamedList<Block, NameChars>& list, const NamedListRules& rules) {
   using Entry = typename NamedList<Block, NameChars>::Entry;
   if (list.entries != nullptr && list.count < list.capacity) return true;
-  int32_t capacity = list.entries == nullptr ? rules.initial_capacity
-                                             : GrownCapacity(list.capacity, rules.growth);
+  int32_t capacity =
+      list.entries == nullptr ? rules.initial_capacity : GrownCapacity(list.capacity, rules.growth);
   if (capacity <= list.count) return false;
   void* grown = ReallocateEntries(list.entries, list.count, capacity, sizeof(Entry));
   if (grown == nullptr) return false;
@@ -112,8 +112,8 @@ bool EnsureListExists(NamedList<Block, NameChars>& list, const NamedListRules& r
 // Appends (name cut to NameChars, block). The caller has checked that the name is new.
 // False (list unchanged) when the array cannot grow.
 template <typename Block, int NameChars>
-bool AddNamed(NamedList<Block, NameChars>& list, const NamedListRules& rules,
-              const char* name, Block* block) {
+bool AddNamed(NamedList<Block, NameChars>& list, const NamedListRules& rules, const char* name,
+              Block* block) {
   if (!MakeRoomForEntry(list, rules)) return false;
   auto& entry = list.entries[list.count];
   StoreName(entry.name, name, NameChars);

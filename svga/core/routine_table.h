@@ -49,7 +49,8 @@ using FillRegionRoutine = void (*)(Region* region, int32_t colour);
 using FillRegionPatternRoutine = void (*)(Region* region, const PatternFill* pattern);
 using FillSpansRoutine = void (*)(const SpanList* spans, int32_t colour);
 using FillSpansPatternRoutine = void (*)(const SpanList* spans, const PatternFill* pattern);
-using FloodFillRoutine = int32_t (*)(int32_t x, int32_t y, int32_t test_colour, int32_t fill_colour);
+using FloodFillRoutine = int32_t (*)(int32_t x, int32_t y, int32_t test_colour,
+                                     int32_t fill_colour);
 
 // Image transfers. The stretch position holds x in bits 0-15 and y in bits 16-31; the steps
 // are unsigned 16.16 source pixels per destination pixel and per destination row.

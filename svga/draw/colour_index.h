@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "svga/core/palette_types.h"
 #include "svga/core/graphics_state.h"
+#include "svga/core/palette_types.h"
 
 namespace svga {
 
@@ -25,8 +25,6 @@ inline uint8_t ConvertedIndex(int32_t cell) {
 }
 
 // The palette entry of an index as a PackedRGB.
-inline PackedRGB PaletteColour(uint8_t index) {
-  return PackRgb(gs.current_palette->entry[index]);
-}
+inline PackedRGB PaletteColour(uint8_t index) { return PackRgb(gs.current_palette->entry[index]); }
 
 }  // namespace svga

@@ -1,6 +1,6 @@
 // InstallSvga256Routines: the routine-table entries of the 256-colour packed-pixel modes.
-#include "svga/draw/pixel_stream.h"
 #include "svga/core/graphics_state.h"
+#include "svga/draw/pixel_stream.h"
 #include "svga/draw/svga256.h"
 
 namespace svga {

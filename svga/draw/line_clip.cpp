@@ -107,8 +107,7 @@ uint32_t ClipBorrow(AxisLine& line, const AxisView& view, uint32_t slope) {
     const uint64_t rows = static_cast<uint64_t>(view.minor_low - line.minor2);
     line.minor2 = view.minor_low;
     const uint64_t back = (rows - 1) * kOne + kBorrowFarEnd;
-    line.major2 =
-        Narrow(int64_t{line.major2} - static_cast<int64_t>(CeilDiv(back, magnitude)));
+    line.major2 = Narrow(int64_t{line.major2} - static_cast<int64_t>(CeilDiv(back, magnitude)));
   }
   return error;
 }

@@ -79,8 +79,8 @@ int32_t DrawAlongAxis(Axis axis, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
   if (line.major1 > view.major_high || line.major2 < view.clip.major_low) return kLineDone;
 
   const uint32_t slope = SlopeFor(axis, major_delta, minor_delta);
-  const MinorDirection direction = line.minor2 >= line.minor1 ? MinorDirection::increasing
-                                                              : MinorDirection::decreasing;
+  const MinorDirection direction =
+      line.minor2 >= line.minor1 ? MinorDirection::increasing : MinorDirection::decreasing;
   uint32_t error = 0;
   if (direction == MinorDirection::increasing) {
     if (line.minor1 > view.clip.minor_high || line.minor2 < view.clip.minor_low) return kLineDone;
@@ -107,8 +107,7 @@ int32_t DrawAlongAxis(Axis axis, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     return kLineDone;
   }
   // The far major end is clipped here, by the run's length.
-  const int32_t count =
-      std::min(line.major2 - line.major1, view.major_high - line.major1);
+  const int32_t count = std::min(line.major2 - line.major1, view.major_high - line.major1);
   if (gs.graph_on != 1) return kLineDone;
   const LineKernel kernel = KernelFor(axis, direction, mode);
   if (kernel == nullptr) return kLineDone;

@@ -126,19 +126,43 @@ void CachedRun(uint32_t slope, uint32_t count_colour, uint32_t start, uint32_t e
 
 }  // namespace
 
-void lineXDown(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { WindowRun<kXDown, StoreOp>(s, cc, o, e); }
-void lineXUp(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { WindowRun<kXUp, StoreOp>(s, cc, o, e); }
-void lineYRight(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { WindowRun<kYRight, StoreOp>(s, cc, o, e); }
-void lineYLeft(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { WindowRun<kYLeft, StoreOp>(s, cc, o, e); }
+void lineXDown(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  WindowRun<kXDown, StoreOp>(s, cc, o, e);
+}
+void lineXUp(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  WindowRun<kXUp, StoreOp>(s, cc, o, e);
+}
+void lineYRight(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  WindowRun<kYRight, StoreOp>(s, cc, o, e);
+}
+void lineYLeft(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  WindowRun<kYLeft, StoreOp>(s, cc, o, e);
+}
 
-void lineXDownXor(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { WindowRun<kXDown, XorOp>(s, cc, o, e); }
-void lineXUpXor(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { WindowRun<kXUp, XorOp>(s, cc, o, e); }
-void lineYRightXor(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { WindowRun<kYRight, XorOp>(s, cc, o, e); }
-void lineYLeftXor(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { WindowRun<kYLeft, XorOp>(s, cc, o, e); }
+void lineXDownXor(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  WindowRun<kXDown, XorOp>(s, cc, o, e);
+}
+void lineXUpXor(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  WindowRun<kXUp, XorOp>(s, cc, o, e);
+}
+void lineYRightXor(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  WindowRun<kYRight, XorOp>(s, cc, o, e);
+}
+void lineYLeftXor(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  WindowRun<kYLeft, XorOp>(s, cc, o, e);
+}
 
-void lineXDownCached(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { CachedRun<kXDown>(s, cc, o, e); }
-void lineXUpCached(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { CachedRun<kXUp>(s, cc, o, e); }
-void lineYRightCached(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { CachedRun<kYRight>(s, cc, o, e); }
-void lineYLeftCached(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) { CachedRun<kYLeft>(s, cc, o, e); }
+void lineXDownCached(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  CachedRun<kXDown>(s, cc, o, e);
+}
+void lineXUpCached(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  CachedRun<kXUp>(s, cc, o, e);
+}
+void lineYRightCached(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  CachedRun<kYRight>(s, cc, o, e);
+}
+void lineYLeftCached(uint32_t s, uint32_t cc, uint32_t o, uint32_t e) {
+  CachedRun<kYLeft>(s, cc, o, e);
+}
 
 }  // namespace svga::svga256

@@ -95,7 +95,8 @@ void VerticalRun(int32_t x, int32_t y1, int32_t y2, int32_t colour) {
 
 SVGA_SPAN_CLONES [[gnu::noinline]] void FillRows(uint8_t* row, int32_t width, int32_t pitch,
                                                  int32_t height, uint8_t colour) {
-  for (int32_t i = 0; i < height; ++i, row += pitch) FillBytes(row, static_cast<size_t>(width), colour);
+  for (int32_t i = 0; i < height; ++i, row += pitch)
+    FillBytes(row, static_cast<size_t>(width), colour);
 }
 
 // A rectangle whose start needs a bank, whose rows run into the next window, or whose rows
@@ -120,7 +121,8 @@ SVGA_SPAN_CLONES [[gnu::noinline]] void FillRows(uint8_t* row, int32_t width, in
     const int32_t whole_rows =
         at + width <= size ? std::min((size - at - width) / pitch + 1, rows_left) : 0;
     uint8_t* row = window + at;
-    for (int32_t i = 0; i < whole_rows; ++i, row += pitch) FillBytes(row, static_cast<size_t>(width), colour);
+    for (int32_t i = 0; i < whole_rows; ++i, row += pitch)
+      FillBytes(row, static_cast<size_t>(width), colour);
     at += whole_rows * pitch;
     rows_left -= whole_rows;
     if (rows_left == 0) return;
@@ -163,7 +165,8 @@ void fillRect(const Rect16* rect, int32_t colour) {
   // The clip of ClipRectToView, done here: for small rectangles the call would cost as
   // much as the fill.
   if (rect == nullptr || gs.bpr <= 0) return;
-  if (rect->x1 > gs.viewx2 || rect->x2 < gs.viewx1 || rect->y1 > gs.viewy2 || rect->y2 < gs.viewy1) {
+  if (rect->x1 > gs.viewx2 || rect->x2 < gs.viewx1 || rect->y1 > gs.viewy2 ||
+      rect->y2 < gs.viewy1) {
     return;
   }
   const int32_t x1 = std::max<int32_t>(rect->x1, gs.viewx1);
@@ -183,7 +186,8 @@ void fillRect(const Rect16* rect, int32_t colour) {
         FillRows(row, width, gs.bpr, height, value);
         return;
       }
-      for (int32_t i = 0; i < height; ++i, row += gs.bpr) FillNarrow(row, static_cast<size_t>(width), value);
+      for (int32_t i = 0; i < height; ++i, row += gs.bpr)
+        FillNarrow(row, static_cast<size_t>(width), value);
       return;
     }
   }

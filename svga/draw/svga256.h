@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "svga/core/palette_types.h"
 #include "svga/core/geometry.h"
+#include "svga/core/palette_types.h"
 
 namespace svga {
 

@@ -51,8 +51,8 @@ int SetSearchDirectory(int slot, const char* directory) {
   return 0;
 }
 
-bool JoinDataPath(char* path, std::size_t path_bytes, const char* directory,
-                  int directory_chars, const char* name) {
+bool JoinDataPath(char* path, std::size_t path_bytes, const char* directory, int directory_chars,
+                  const char* name) {
   if (path == nullptr || name == nullptr || path_bytes == 0) return false;
   std::size_t used = 0;
   if (directory != nullptr) {

@@ -50,7 +50,7 @@ uint8_t* LoadFile(const char* name, int64_t* size_bytes = nullptr);
 
 // Joins `directory` (cut to `directory_chars`), a separator unless it ends with one, and
 // `name` into `path`. False when the result does not fit into `path_bytes`.
-bool JoinDataPath(char* path, std::size_t path_bytes, const char* directory,
-                  int directory_chars, const char* name);
+bool JoinDataPath(char* path, std::size_t path_bytes, const char* directory, int directory_chars,
+                  const char* name);
 
 }  // namespace svga

@@ -75,8 +75,8 @@ int64_t FindFirstSize(const DosBlock& block) {
   uint8_t size_bytes[4] = {};
   if (find.carry == 0 &&
       CopyFromFar(size_bytes, block.selector, kDtaOffset + kDtaFileSizeOffset, 4) == 0) {
-    size = int64_t{size_bytes[0]} | (int64_t{size_bytes[1]} << 8) |
-           (int64_t{size_bytes[2]} << 16) | (int64_t{size_bytes[3]} << 24);
+    size = int64_t{size_bytes[0]} | (int64_t{size_bytes[1]} << 8) | (int64_t{size_bytes[2]} << 16) |
+           (int64_t{size_bytes[3]} << 24);
   }
   SetDta(saved_dta.es, saved_dta_offset);
   return size;

@@ -5,13 +5,13 @@
 #include "svga/colour/palette_list.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/timer/pit_timer.h"
-#include "svga/timer/retrace_timer.h"
-#include "svga/targets/screen_cache.h"
 #include "svga/modes/set_s8_mode_steps.h"
 #include "svga/modes/vesa_bios.h"
 #include "svga/platform/dos_memory.h"
 #include "svga/platform/page_locking.h"
+#include "svga/targets/screen_cache.h"
+#include "svga/timer/pit_timer.h"
+#include "svga/timer/retrace_timer.h"
 
 namespace svga {
 namespace {

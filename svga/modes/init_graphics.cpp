@@ -5,22 +5,22 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "svga/chips/vga_crtc.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/view/view.h"
 #include "svga/files/log_format.h"
-#include "svga/chips/vga_crtc.h"
+#include "svga/files/report_log.h"
 #include "svga/modes/mode_services.h"
 #include "svga/modes/mode_tables.h"
-#include "svga/files/report_log.h"
-#include "svga/timer/retrace_timer.h"
-#include "svga/timer/retrace_wait.h"
-#include "svga/timer/speed_benchmark.h"
 #include "svga/modes/vesa_bios.h"
 #include "svga/platform/dos_memory.h"
 #include "svga/platform/page_locking.h"
 #include "svga/platform/processor.h"
+#include "svga/timer/retrace_timer.h"
+#include "svga/timer/retrace_wait.h"
+#include "svga/timer/speed_benchmark.h"
 #include "svga/util/math_tables.h"
+#include "svga/view/view.h"
 
 namespace svga {
 namespace {

@@ -6,16 +6,16 @@
 #include "svga/banking/vesa_bank_routines.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/util/power_of_two.h"
 #include "svga/files/log_format.h"
-#include "svga/modes/mode_services.h"
 #include "svga/files/report_log.h"
+#include "svga/modes/mode_services.h"
 #include "svga/modes/set_s8_mode.h"
 #include "svga/modes/set_s8_mode_steps.h"
 #include "svga/platform/addresses.h"
 #include "svga/platform/linear_memory.h"
 #include "svga/platform/page_locking.h"
 #include "svga/platform/real_mode.h"
+#include "svga/util/power_of_two.h"
 
 namespace svga::set_mode_steps {
 namespace {

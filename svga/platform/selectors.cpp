@@ -62,7 +62,9 @@ void FreeSelector(uint16_t selector) {
   ForgetSelector(selector);
 }
 
-uint16_t BiosDataSelector() { return CachedSelector(gs.bios_data_sel, kBiosDataArea, kWindowLimit); }
+uint16_t BiosDataSelector() {
+  return CachedSelector(gs.bios_data_sel, kBiosDataArea, kWindowLimit);
+}
 uint16_t ColourTextSelector() { return CachedSelector(gs.colour_text_sel, 0xB8000, kWindowLimit); }
 uint16_t MonoTextSelector() { return CachedSelector(gs.mono_text_sel, 0xB0000, kWindowLimit); }
 uint16_t GraphicsSelector() { return CachedSelector(gs.graphics_sel, 0xA0000, kWindowLimit); }

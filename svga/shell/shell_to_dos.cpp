@@ -11,10 +11,10 @@
 #include "svga/colour/dac.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/view/view.h"
+#include "svga/modes/vesa_bios.h"
 #include "svga/targets/image_target.h"
 #include "svga/timer/retrace_timer.h"
-#include "svga/modes/vesa_bios.h"
+#include "svga/view/view.h"
 
 extern char** environ;
 

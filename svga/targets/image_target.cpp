@@ -6,9 +6,9 @@
 #include "svga/colour/standard_colormap.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/view/view.h"
-#include "svga/targets/screen_cache.h"
 #include "svga/draw/svga256.h"
+#include "svga/targets/screen_cache.h"
+#include "svga/view/view.h"
 
 namespace svga {
 namespace image_header {

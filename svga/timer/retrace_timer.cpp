@@ -5,12 +5,12 @@
 
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/timer/pit_timer.h"
-#include "svga/timer/retrace_wait.h"
 #include "svga/platform/interrupts.h"
 #include "svga/platform/page_locking.h"
 #include "svga/platform/ports.h"
 #include "svga/platform/prot_mode.h"
+#include "svga/timer/pit_timer.h"
+#include "svga/timer/retrace_wait.h"
 
 namespace svga {
 namespace {

@@ -20,7 +20,7 @@ namespace svga {
 
 // StartRetraceTimer results.
 inline constexpr int32_t kTimerStarted = 0;
-inline constexpr int32_t kTimerNoMode = 1;          // cur_mode < 0
+inline constexpr int32_t kTimerNoMode = 1;  // cur_mode < 0
 inline constexpr int32_t kTimerAlreadyRunning = 2;
 inline constexpr int32_t kTimerNoStackMemory = 3;
 

@@ -3,10 +3,10 @@
 
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/platform/interrupts.h"
 #include "svga/timer/pit_timer.h"
 #include "svga/timer/retrace_timer.h"
 #include "svga/timer/retrace_wait.h"
-#include "svga/platform/interrupts.h"
 
 namespace svga {
 namespace {

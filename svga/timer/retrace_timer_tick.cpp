@@ -1,13 +1,13 @@
 // The retrace tick: runs from the interrupt 8 entry shortly before each vertical retrace.
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/platform/interrupts.h"
+#include "svga/platform/ports.h"
 #include "svga/timer/pit_timer.h"
 #include "svga/timer/retrace_hooks.h"
 #include "svga/timer/retrace_timer.h"
 #include "svga/timer/retrace_wait.h"
 #include "svga/timer/split_screen.h"
-#include "svga/platform/interrupts.h"
-#include "svga/platform/ports.h"
 
 namespace svga {
 namespace {
@@ -113,8 +113,7 @@ void RetraceTick() {
   // The PIT counts from the previous reprogramming to this one: the whole reload to the
   // interrupt, the counts since, and the time the counter was held. Counting the reload
   // alone would leave out the wait for the retrace and slow the DOS clock.
-  gs.timer_total +=
-      reload_in_use + (reload_in_use - count_at_entry) + (kHoldCount - held_count);
+  gs.timer_total += reload_in_use + (reload_in_use - count_at_entry) + (kHoldCount - held_count);
 }
 
 }  // namespace svga

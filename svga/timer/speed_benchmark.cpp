@@ -8,10 +8,10 @@
 
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/timer/pit_timer.h"
 #include "svga/platform/addresses.h"
 #include "svga/platform/interrupts.h"
 #include "svga/platform/ports.h"
+#include "svga/timer/pit_timer.h"
 
 namespace svga {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/timer/retrace_wait.h"
 #include "svga/platform/interrupts.h"
 #include "svga/platform/ports.h"
+#include "svga/timer/retrace_wait.h"
 
 namespace svga {
 namespace {

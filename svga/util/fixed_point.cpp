@@ -80,8 +80,8 @@ Fixed FixMulDiv2(Fixed a, Fixed b, Fixed c, Fixed d) {
 }
 
 int32_t Div64(uint32_t low, int32_t high, int32_t divisor, uint32_t* fraction) {
-  const int64_t dividend = static_cast<int64_t>(
-      (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | low);
+  const int64_t dividend =
+      static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | low);
   const bool negative = (dividend < 0) != (divisor < 0);
   const uint64_t magnitude = Magnitude64(dividend);
   uint64_t by = Magnitude(divisor);

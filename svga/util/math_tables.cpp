@@ -54,7 +54,8 @@ void BuildTangent() {
 uint16_t ArctangentEntry(double x) { return Entry16(65536.0 * std::atan(x) / kTwoPi); }
 
 void BuildArctangent() {
-  for (int32_t i = 0; i < 1024; ++i) math_tables.arctangent_1[i] = ArctangentEntry((i + 0.5) / 256.0);
+  for (int32_t i = 0; i < 1024; ++i)
+    math_tables.arctangent_1[i] = ArctangentEntry((i + 0.5) / 256.0);
   for (int32_t i = 0; i < 256; ++i) {
     math_tables.arctangent_2[i] = ArctangentEntry((i + 0.5) / 16.0);
     math_tables.arctangent_3[i] = ArctangentEntry(2.0 * i + 1.0);

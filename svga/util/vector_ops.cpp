@@ -37,7 +37,8 @@ Fixed VectorCos(Fixed ux, Fixed vx, Fixed uy, Fixed vy) {
   vx >>= 5;
   uy >>= 5;
   vy >>= 5;
-  return FixDiv(DotProduct(ux, vx, uy, vy), static_cast<Fixed>(FixMulU(Length(ux, uy), Length(vx, vy))));
+  return FixDiv(DotProduct(ux, vx, uy, vy),
+                static_cast<Fixed>(FixMulU(Length(ux, uy), Length(vx, vy))));
 }
 
 }  // namespace svga::numeric

@@ -74,33 +74,119 @@ INSTANTIATE_TEST_SUITE_P(
         TrackingCase{"OneSetBoth", kOne, 0, 0, [] { svga::setBothBanks(3); }, 3, 3, {Both(3)}},
         TrackingCase{"OneNextWriteBank", kOne, 2, 2, [] { svga::nextWriteBank(); }, 3, 3, {One(3)}},
         TrackingCase{"OnePrevReadBank", kOne, 2, 2, [] { svga::prevReadBank(); }, 1, 1, {One(1)}},
-        TrackingCase{"OneNextWriteWindow", kOne, 2, 2, [] { svga::nextWriteWindow(); }, 18, 18, {One(18)}},
-        TrackingCase{"OnePrevReadWindow", kOne, 18, 18, [] { svga::prevReadWindow(); }, 2, 2, {One(2)}},
-        TrackingCase{"OneNextBothBanks", kOne, 2, 2, [] { svga::nextBothBanks(); }, 3, 3, {Both(3)}},
-        TrackingCase{"OnePrevBothWindows", kOne, 20, 20, [] { svga::prevBothWindows(); }, 4, 4, {Both(4)}},
-        TrackingCase{"OneMapWriteAtWindowEnd", kOne, 0, 0, [] { svga::mapWriteAddr(65536); }, 16, 16, {One(16)}},
-        TrackingCase{"OneMapWriteLastByte", kOne, 0, 0, [] { svga::mapWriteAddr(65535); }, 0, 0, {}},
+        TrackingCase{
+            "OneNextWriteWindow", kOne, 2, 2, [] { svga::nextWriteWindow(); }, 18, 18, {One(18)}},
+        TrackingCase{
+            "OnePrevReadWindow", kOne, 18, 18, [] { svga::prevReadWindow(); }, 2, 2, {One(2)}},
+        TrackingCase{
+            "OneNextBothBanks", kOne, 2, 2, [] { svga::nextBothBanks(); }, 3, 3, {Both(3)}},
+        TrackingCase{
+            "OnePrevBothWindows", kOne, 20, 20, [] { svga::prevBothWindows(); }, 4, 4, {Both(4)}},
+        TrackingCase{"OneMapWriteAtWindowEnd",
+                     kOne,
+                     0,
+                     0,
+                     [] { svga::mapWriteAddr(65536); },
+                     16,
+                     16,
+                     {One(16)}},
+        TrackingCase{
+            "OneMapWriteLastByte", kOne, 0, 0, [] { svga::mapWriteAddr(65535); }, 0, 0, {}},
         TrackingCase{"OneMapReadInside", kOne, 1, 1, [] { svga::mapReadAddr(4096 + 5); }, 1, 1, {}},
-        TrackingCase{"OneMapReadBelow", kOne, 1, 1, [] { svga::mapReadAddr(4095); }, 0, 0, {One(0)}},
+        TrackingCase{
+            "OneMapReadBelow", kOne, 1, 1, [] { svga::mapReadAddr(4095); }, 0, 0, {One(0)}},
         // With one window, mapBothAddr switches the hardware once.
-        TrackingCase{"OneMapBothAtWindowEnd", kOne, 0, 0, [] { svga::mapBothAddr(65536); }, 16, 16, {One(16)}},
+        TrackingCase{"OneMapBothAtWindowEnd",
+                     kOne,
+                     0,
+                     0,
+                     [] { svga::mapBothAddr(65536); },
+                     16,
+                     16,
+                     {One(16)}},
         // Two windows: each moves alone unless told to move both.
         TrackingCase{"TwoSetWrite", kTwo, 0, 0, [] { svga::setWriteBank(5); }, 5, 0, {Write(5)}},
         TrackingCase{"TwoSetRead", kTwo, 0, 0, [] { svga::setReadBank(7); }, 0, 7, {Read(7)}},
         TrackingCase{"TwoSetBoth", kTwo, 1, 2, [] { svga::setBothBanks(3); }, 3, 3, {Both(3)}},
-        TrackingCase{"TwoNextReadBank", kTwo, 4, 9, [] { svga::nextReadBank(); }, 4, 10, {Read(10)}},
-        TrackingCase{"TwoPrevWriteWindow", kTwo, 20, 9, [] { svga::prevWriteWindow(); }, 4, 9, {Write(4)}},
-        TrackingCase{"TwoNextBothTogether", kTwo, 2, 2, [] { svga::nextBothBanks(); }, 3, 3, {Both(3)}},
-        TrackingCase{"TwoNextBothApart", kTwo, 2, 5, [] { svga::nextBothBanks(); }, 3, 6, {Write(3), Read(6)}},
-        TrackingCase{"TwoPrevBothApart", kTwo, 2, 5, [] { svga::prevBothBanks(); }, 1, 4, {Write(1), Read(4)}},
-        TrackingCase{"TwoNextBothWindowsApart", kTwo, 0, 16, [] { svga::nextBothWindows(); }, 16, 32, {Write(16), Read(32)}},
-        TrackingCase{"TwoPrevBothWindowsTogether", kTwo, 20, 20, [] { svga::prevBothWindows(); }, 4, 4, {Both(4)}},
-        TrackingCase{"TwoMapWriteAtWindowEnd", kTwo, 0, 0, [] { svga::mapWriteAddr(65536); }, 16, 0, {Write(16)}},
-        TrackingCase{"TwoMapReadAtWindowEnd", kTwo, 0, 0, [] { svga::mapReadAddr(65536); }, 0, 16, {Read(16)}},
+        TrackingCase{
+            "TwoNextReadBank", kTwo, 4, 9, [] { svga::nextReadBank(); }, 4, 10, {Read(10)}},
+        TrackingCase{
+            "TwoPrevWriteWindow", kTwo, 20, 9, [] { svga::prevWriteWindow(); }, 4, 9, {Write(4)}},
+        TrackingCase{
+            "TwoNextBothTogether", kTwo, 2, 2, [] { svga::nextBothBanks(); }, 3, 3, {Both(3)}},
+        TrackingCase{"TwoNextBothApart",
+                     kTwo,
+                     2,
+                     5,
+                     [] { svga::nextBothBanks(); },
+                     3,
+                     6,
+                     {Write(3), Read(6)}},
+        TrackingCase{"TwoPrevBothApart",
+                     kTwo,
+                     2,
+                     5,
+                     [] { svga::prevBothBanks(); },
+                     1,
+                     4,
+                     {Write(1), Read(4)}},
+        TrackingCase{"TwoNextBothWindowsApart",
+                     kTwo,
+                     0,
+                     16,
+                     [] { svga::nextBothWindows(); },
+                     16,
+                     32,
+                     {Write(16), Read(32)}},
+        TrackingCase{"TwoPrevBothWindowsTogether",
+                     kTwo,
+                     20,
+                     20,
+                     [] { svga::prevBothWindows(); },
+                     4,
+                     4,
+                     {Both(4)}},
+        TrackingCase{"TwoMapWriteAtWindowEnd",
+                     kTwo,
+                     0,
+                     0,
+                     [] { svga::mapWriteAddr(65536); },
+                     16,
+                     0,
+                     {Write(16)}},
+        TrackingCase{"TwoMapReadAtWindowEnd",
+                     kTwo,
+                     0,
+                     0,
+                     [] { svga::mapReadAddr(65536); },
+                     0,
+                     16,
+                     {Read(16)}},
         // The window end itself lies outside the window.
-        TrackingCase{"TwoMapBothAtReadEnd", kTwo, 0, 0, [] { svga::mapBothAddr(65536); }, 16, 16, {Read(16), Write(16)}},
-        TrackingCase{"TwoMapBothReadMovesOnly", kTwo, 0, 16, [] { svga::mapBothAddr(100); }, 0, 0, {Read(0)}},
-        TrackingCase{"TwoMapBothWriteJoinsRead", kTwo, 0, 16, [] { svga::mapBothAddr(70000); }, 16, 16, {Write(16)}}),
+        TrackingCase{"TwoMapBothAtReadEnd",
+                     kTwo,
+                     0,
+                     0,
+                     [] { svga::mapBothAddr(65536); },
+                     16,
+                     16,
+                     {Read(16), Write(16)}},
+        TrackingCase{"TwoMapBothReadMovesOnly",
+                     kTwo,
+                     0,
+                     16,
+                     [] { svga::mapBothAddr(100); },
+                     0,
+                     0,
+                     {Read(0)}},
+        TrackingCase{"TwoMapBothWriteJoinsRead",
+                     kTwo,
+                     0,
+                     16,
+                     [] { svga::mapBothAddr(70000); },
+                     16,
+                     16,
+                     {Write(16)}}),
     [](const ::testing::TestParamInfo<TrackingCase>& info) { return info.param.name; });
 
 TEST(BankTracking, OneWindowKeepsReadFieldsEqualToWriteFields) {
@@ -168,25 +254,84 @@ TEST_P(RedirectedTable, ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryOperation, RedirectedTable,
-    ::testing::Values(
-        RedirectedCase{"SetWrite", [] { return svga::setWriteBank(9); }, 9},
-        RedirectedCase{"SetRead", [] { return svga::setReadBank(9); }, 9},
-        RedirectedCase{"SetBoth", [] { return svga::setBothBanks(9); }, 9},
-        RedirectedCase{"MapWrite", [] { return svga::mapWriteAddr(300000); }, 300000},
-        RedirectedCase{"MapRead", [] { return svga::mapReadAddr(300000); }, 300000},
-        RedirectedCase{"MapBoth", [] { return svga::mapBothAddr(300000); }, 300000},
-        RedirectedCase{"NextWriteBank", [] { svga::nextWriteBank(); return 0; }, 0},
-        RedirectedCase{"PrevWriteBank", [] { svga::prevWriteBank(); return 0; }, 0},
-        RedirectedCase{"NextReadBank", [] { svga::nextReadBank(); return 0; }, 0},
-        RedirectedCase{"PrevReadBank", [] { svga::prevReadBank(); return 0; }, 0},
-        RedirectedCase{"NextBothBanks", [] { svga::nextBothBanks(); return 0; }, 0},
-        RedirectedCase{"PrevBothBanks", [] { svga::prevBothBanks(); return 0; }, 0},
-        RedirectedCase{"NextWriteWindow", [] { svga::nextWriteWindow(); return 0; }, 0},
-        RedirectedCase{"PrevWriteWindow", [] { svga::prevWriteWindow(); return 0; }, 0},
-        RedirectedCase{"NextReadWindow", [] { svga::nextReadWindow(); return 0; }, 0},
-        RedirectedCase{"PrevReadWindow", [] { svga::prevReadWindow(); return 0; }, 0},
-        RedirectedCase{"NextBothWindows", [] { svga::nextBothWindows(); return 0; }, 0},
-        RedirectedCase{"PrevBothWindows", [] { svga::prevBothWindows(); return 0; }, 0}),
+    ::testing::Values(RedirectedCase{"SetWrite", [] { return svga::setWriteBank(9); }, 9},
+                      RedirectedCase{"SetRead", [] { return svga::setReadBank(9); }, 9},
+                      RedirectedCase{"SetBoth", [] { return svga::setBothBanks(9); }, 9},
+                      RedirectedCase{"MapWrite", [] { return svga::mapWriteAddr(300000); }, 300000},
+                      RedirectedCase{"MapRead", [] { return svga::mapReadAddr(300000); }, 300000},
+                      RedirectedCase{"MapBoth", [] { return svga::mapBothAddr(300000); }, 300000},
+                      RedirectedCase{"NextWriteBank",
+                                     [] {
+                                       svga::nextWriteBank();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"PrevWriteBank",
+                                     [] {
+                                       svga::prevWriteBank();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"NextReadBank",
+                                     [] {
+                                       svga::nextReadBank();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"PrevReadBank",
+                                     [] {
+                                       svga::prevReadBank();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"NextBothBanks",
+                                     [] {
+                                       svga::nextBothBanks();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"PrevBothBanks",
+                                     [] {
+                                       svga::prevBothBanks();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"NextWriteWindow",
+                                     [] {
+                                       svga::nextWriteWindow();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"PrevWriteWindow",
+                                     [] {
+                                       svga::prevWriteWindow();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"NextReadWindow",
+                                     [] {
+                                       svga::nextReadWindow();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"PrevReadWindow",
+                                     [] {
+                                       svga::prevReadWindow();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"NextBothWindows",
+                                     [] {
+                                       svga::nextBothWindows();
+                                       return 0;
+                                     },
+                                     0},
+                      RedirectedCase{"PrevBothWindows",
+                                     [] {
+                                       svga::prevBothWindows();
+                                       return 0;
+                                     },
+                                     0}),
     [](const ::testing::TestParamInfo<RedirectedCase>& info) { return info.param.name; });
 
 // Any sequence of operations keeps the invariants, and the hardware always shows the bank

@@ -75,7 +75,7 @@ TEST_P(PixelStream, WritesRowsAcrossWindowEnds) {
 TEST_P(PixelStream, OutsideTheViewWritesNothingButStillCrossesBanks) {
   FakeCard card(GetParam());
   card.Install(1024);
-  gs.viewx2 = gs.viewy2 = -1;  // an empty view
+  gs.viewx2 = gs.viewy2 = -1;                         // an empty view
   const int32_t start_row = gs.bank_size / 1024 - 1;  // the last row of window 0
   svga::beginPixelRow(0, start_row, 1024);
   const int32_t bank_before = gs.w_bank;

@@ -35,7 +35,9 @@ class TestMachine final : public svga::Machine {
   void outByte(uint16_t, uint8_t) override {}
   void outWord(uint16_t, uint16_t) override {}
   void outDword(uint16_t, uint32_t) override {}
-  void softwareInterrupt(uint8_t, svga::CpuRegisters& regs) override { regs.flags |= svga::kCarryFlag; }
+  void softwareInterrupt(uint8_t, svga::CpuRegisters& regs) override {
+    regs.flags |= svga::kCarryFlag;
+  }
   bool simulateRealModeInterrupt(uint8_t vector, svga::RealModeCallStruct& call) override {
     real_mode_calls.push_back({vector, call});
     if (during_bios_call) during_bios_call(*this);

@@ -70,8 +70,8 @@ TEST_P(VesaRoutineTable, SelectsTheWindowsAndRefusesBanksOutOfRange) {
   const RoutineCase& c = GetParam();
   c.routine(7);
   EXPECT_EQ(c.through_interrupt ? InterruptCalls() : ProtectedModeCalls(), c.expected_for_bank_7);
-  EXPECT_TRUE((c.through_interrupt ? machine_.host_code_calls.empty()
-                                   : machine_.real_mode_calls.empty()));
+  EXPECT_TRUE(
+      (c.through_interrupt ? machine_.host_code_calls.empty() : machine_.real_mode_calls.empty()));
 
   machine_.host_code_calls.clear();
   machine_.real_mode_calls.clear();

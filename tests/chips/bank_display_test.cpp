@@ -169,7 +169,10 @@ std::function<void(uint32_t)> RoutineNamed(const std::string& name) {
 TEST_F(DisplayStartTest, ShadowedRegistersAreWrittenOnlyWhenTheyChange) {
   const std::initializer_list<ShadowCase> cases = {
       // CR1B: offset bits 18-20.
-      {"cirrus-gd5434", "start", 0x3D4, 0x1B,
+      {"cirrus-gd5434",
+       "start",
+       0x3D4,
+       0x1B,
        {{0x40000, 1}, {0x40400, 0}, {0x7FFFC, 0}, {0x80000, 1}, {0x0, 1}, {0x100, 0}}},
       // CR1D: offset bit 21.
       {"cirrus-gd5434", "start", 0x3D4, 0x1D, {{0x40000, 0}, {0x200000, 1}, {0x240000, 0}, {0, 1}}},
@@ -207,14 +210,13 @@ TEST_F(DisplayStartTest, NinthBankBitKeepsTheOtherBitsOfItsRegister) {
 
 TEST_F(DisplayStartTest, CompaqSimplestBankFollowsASplitWindow) {
   struct Case {
-    bool coarse;      // GR42 bit 7: 16 KB units on the QVision 1280
-    bool split;       // GR40 bit 0 set behind the library's back
+    bool coarse;  // GR42 bit 7: 16 KB units on the QVision 1280
+    bool split;   // GR40 bit 0 set behind the library's back
     int32_t bank;
     int32_t gr46;
   };
-  for (const Case& c : {Case{false, false, 5, 5}, Case{false, true, 5, 13},
-                        Case{true, false, 5, 5}, Case{true, true, 5, 7},
-                        Case{true, true, 0xFF, 0x01}}) {
+  for (const Case& c : {Case{false, false, 5, 5}, Case{false, true, 5, 13}, Case{true, false, 5, 5},
+                        Case{true, true, 5, 7}, Case{true, true, 0xFF, 0x01}}) {
     SCOPED_TRACE(c.bank);
     start("compaq-qv1280");
     svga::writeIndexed(0x3CE, 0x0F, 0x05);

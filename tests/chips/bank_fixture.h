@@ -11,11 +11,11 @@
 #include <span>
 
 #include "chip_fixture.h"
+#include "machine/cards/catalogue.h"
+#include "machine/render/renderer.h"
 #include "svga/chips/chip_driver.h"
 #include "svga/chips/detect_chipset.h"
 #include "svga/core/graphics_state.h"
-#include "machine/cards/catalogue.h"
-#include "machine/render/renderer.h"
 
 namespace chips_test {
 

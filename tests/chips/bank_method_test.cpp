@@ -10,9 +10,9 @@
 #include "svga/chips/banking_method.h"
 #include "svga/chips/chip_driver.h"
 #include "svga/chips/chip_identity.h"
+#include "svga/chips/register_access.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/chips/register_access.h"
 #include "svga/platform/addresses.h"
 #include "svga/platform/ports.h"
 
@@ -33,9 +33,7 @@ struct MethodCase {
   uint32_t window_flags;  // ChipFlags byte 0 and card_flags bits 10h/20h
 };
 
-void PrintTo(const MethodCase& c, std::ostream* out) {
-  *out << c.card << " method " << c.method;
-}
+void PrintTo(const MethodCase& c, std::ostream* out) { *out << c.card << " method " << c.method; }
 
 std::string MethodCaseName(const ::testing::TestParamInfo<MethodCase>& info) {
   std::string name = std::string(info.param.card) + "_method" + std::to_string(info.param.method);
@@ -146,9 +144,8 @@ TEST_F(BankMethodTest, DisplayStartBitsFollowTheChip) {
   };
   for (const Case& c : {Case{"cirrus-avga2", 19}, Case{"cirrus-gd5422", 20},
                         Case{"cirrus-gd5428", 21}, Case{"cirrus-gd5434", 22},
-                        Case{"cirrus-gd6225", 22}, Case{"cirrus-gd6440", 20},
-                        Case{"wd-90c31", 20}, Case{"wd-90c33", 21}, Case{"ct-65545", 20},
-                        Case{"compaq-qv1280", 20}}) {
+                        Case{"cirrus-gd6225", 22}, Case{"cirrus-gd6440", 20}, Case{"wd-90c31", 20},
+                        Case{"wd-90c33", 21}, Case{"ct-65545", 20}, Case{"compaq-qv1280", 20}}) {
     SCOPED_TRACE(c.card);
     start(c.card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);

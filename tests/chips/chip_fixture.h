@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "chip_bench.h"
+#include "machine/cards/catalogue.h"
 #include "svga/chips/chip_identity.h"
 #include "svga/chips/video_bios.h"
-#include "machine/cards/catalogue.h"
 #include "svga/platform/machine.h"
 
 namespace chips_test {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "catalogue_params.h"
+#include "machine/cards/catalogue.h"
+#include "machine/virtual_pc.h"
 #include "svga/chips/chip_identity.h"
 #include "svga/chips/chip_setup.h"
 #include "svga/chips/detect_chipset.h"
-#include "machine/cards/catalogue.h"
-#include "machine/virtual_pc.h"
 
 namespace {
 

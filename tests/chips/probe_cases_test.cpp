@@ -8,15 +8,15 @@
 #include <string>
 
 #include "chip_fixture.h"
-#include "svga/chips/chip_names.h"
-#include "svga/chips/detect_chipset.h"
-#include "svga/chips/probes.h"
-#include "svga/chips/register_access.h"
 #include "machine/cards/chips_technologies.h"
 #include "machine/cards/cirrus_54xx.h"
 #include "machine/cards/cirrus_64xx.h"
 #include "machine/cards/compaq.h"
 #include "machine/cards/western_digital.h"
+#include "svga/chips/chip_names.h"
+#include "svga/chips/detect_chipset.h"
+#include "svga/chips/probes.h"
+#include "svga/chips/register_access.h"
 
 namespace chips_test {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "catalogue_params.h"
-#include "svga/chips/chip_identity.h"
-#include "svga/chips/detect_chipset.h"
 #include "machine/cards/catalogue.h"
 #include "machine/virtual_pc.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/detect_chipset.h"
 
 namespace {
 

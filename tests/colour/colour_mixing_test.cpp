@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "svga/colour/palette_edit.h"
 #include "palette_state.h"
+#include "svga/colour/palette_edit.h"
 
 namespace svga {
 namespace {
@@ -56,7 +56,8 @@ TEST_F(ColourMixingTest, EachOperationLooksUpItsCell) {
       {"blend weight clamped", [] { return BlendColours(1, 2, 999); }, Cell(25, 12, 5)},
       {"add saturates", [] { return AddColours(1, 2); }, Cell(31, 31, 31)},
       {"add", [] { return AddColours(1, 1); }, Cell(31, 200 >> 3, 80 >> 3)},
-      {"subtract is b - a floored", [] { return SubtractColours(1, 2); }, Cell(0, 100 >> 3, 210 >> 3)},
+      {"subtract is b - a floored", [] { return SubtractColours(1, 2); },
+       Cell(0, 100 >> 3, 210 >> 3)},
       {"subtract to black", [] { return SubtractColours(3, 1); }, Cell(0, 0, 0)},
   };
   for (const Case& c : cases) {
@@ -67,8 +68,8 @@ TEST_F(ColourMixingTest, EachOperationLooksUpItsCell) {
 
 TEST_F(ColourMixingTest, WeightedGrayReadsTheGrayCellOfTheWeightedSum) {
   Colour(1, 200, 100, 40);
-  Colour(4, 0, 0, 0);       // weights 1, 1, 1
-  Colour(5, 255, 32, 0);    // weights 16, 3, 1
+  Colour(4, 0, 0, 0);     // weights 1, 1, 1
+  Colour(5, 255, 32, 0);  // weights 16, 3, 1
   // s = 340: g = 1 + 0. s = 200*16 + 100*3 + 40 = 3540: g = 13 + 3.
   Mark(1 * 1057);
   EXPECT_EQ(WeightedGray(1, 4), kMarker);

@@ -67,8 +67,12 @@ class DacRecorder final : public svga::Machine {
       }
     }
   }
-  uint16_t inWord(uint16_t port) override { return static_cast<uint16_t>(inByte(port) | (inByte(port + 1) << 8)); }
-  uint32_t inDword(uint16_t port) override { return inWord(port) | (uint32_t{inWord(port + 2)} << 16); }
+  uint16_t inWord(uint16_t port) override {
+    return static_cast<uint16_t>(inByte(port) | (inByte(port + 1) << 8));
+  }
+  uint32_t inDword(uint16_t port) override {
+    return inWord(port) | (uint32_t{inWord(port + 2)} << 16);
+  }
   void outWord(uint16_t port, uint16_t value) override {
     outByte(port, static_cast<uint8_t>(value));
     outByte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
@@ -83,7 +87,9 @@ class DacRecorder final : public svga::Machine {
   void interruptWindow() override {}
 
   // Nothing else exists on this machine.
-  void softwareInterrupt(uint8_t, svga::CpuRegisters& regs) override { regs.flags |= svga::kCarryFlag; }
+  void softwareInterrupt(uint8_t, svga::CpuRegisters& regs) override {
+    regs.flags |= svga::kCarryFlag;
+  }
   bool simulateRealModeInterrupt(uint8_t, svga::RealModeCallStruct&) override { return false; }
   void callFar(svga::FarAddress, svga::CpuRegisters&) override {}
   bool callHostCode(const uint8_t*, svga::CpuRegisters&) override { return false; }

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "svga/colour/palette_edit.h"
 #include "palette_state.h"
+#include "svga/colour/palette_edit.h"
 
 namespace svga {
 namespace {

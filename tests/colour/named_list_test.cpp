@@ -30,7 +30,8 @@ std::vector<std::string> Names(const List& list) {
 
 // Frees whatever is left, so every test leaves no block behind.
 void FreeAll(List& list) {
-  ClearNamed(list, ListCleanup::everything, [](const auto&) {}, [](Block* block) { std::free(block); });
+  ClearNamed(
+      list, ListCleanup::everything, [](const auto&) {}, [](Block* block) { std::free(block); });
 }
 
 TEST(NamesEqual, IgnoresTheCaseOfAToZOnlyAndCountsTheSignificantCharacters) {
@@ -43,10 +44,10 @@ TEST(NamesEqual, IgnoresTheCaseOfAToZOnlyAndCountsTheSignificantCharacters) {
       {"PC_STD", "pc_std", 8, true},
       {"PC_STD", "PC_STE", 8, false},
       {"PC_STD", "PC_ST", 8, false},
-      {"LONGNAME", "LONGNAME9", 8, true},   // the 9th character does not count
+      {"LONGNAME", "LONGNAME9", 8, true},  // the 9th character does not count
       {"LONGNAME", "LONGNAME9", 19, false},
-      {"\xC4", "\xE4", 8, false},           // no case folding above 7Fh
-      {"[", "{", 8, false},                 // '[' + 20h is '{', not a letter pair
+      {"\xC4", "\xE4", 8, false},  // no case folding above 7Fh
+      {"[", "{", 8, false},        // '[' + 20h is '{', not a letter pair
       {"@", "`", 8, false},
       {"", "", 8, true},
       {"a", nullptr, 8, false},
@@ -72,9 +73,9 @@ TEST(GrownCapacity, FollowsEachListsGrowthRule) {
     ListGrowth growth;
     int32_t grown;
   } cases[] = {
-      {16, ListGrowth::doubling, 32},   {8, ListGrowth::plus_eight, 16},
-      {16, ListGrowth::plus_half, 24},  {4, ListGrowth::plus_half, 6},
-      {1, ListGrowth::plus_half, 2},    {0x40000000, ListGrowth::doubling, 0},
+      {16, ListGrowth::doubling, 32},  {8, ListGrowth::plus_eight, 16},
+      {16, ListGrowth::plus_half, 24}, {4, ListGrowth::plus_half, 6},
+      {1, ListGrowth::plus_half, 2},   {0x40000000, ListGrowth::doubling, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(GrownCapacity(c.capacity, c.growth), c.grown);
 }

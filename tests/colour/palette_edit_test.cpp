@@ -72,9 +72,10 @@ TEST(MakeCubePalette, FillsTheCubeAndLeavesTheLastTwoEntries) {
     int index;
     uint8_t red, green, blue;
   } cases[] = {
-      {0, 2, 2, 2},       {1, 254, 254, 254}, {2, 21, 18, 21},   {3, 21, 18, 64},
-      {8, 21, 55, 21},    {44, 64, 18, 21},   {253, 236, 240, 236},
-      {2 + 42 * 2 + 6 * 3 + 4, 107, 129, 193},
+      {0, 2, 2, 2},         {1, 254, 254, 254},
+      {2, 21, 18, 21},      {3, 21, 18, 64},
+      {8, 21, 55, 21},      {44, 64, 18, 21},
+      {253, 236, 240, 236}, {2 + 42 * 2 + 6 * 3 + 4, 107, 129, 193},
   };
   for (const auto& e : cases) {
     EXPECT_EQ(palette.entry[e.index].red, e.red) << e.index;

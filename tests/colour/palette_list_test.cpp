@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "svga/colour/palette_edit.h"
 #include "palette_state.h"
+#include "svga/colour/palette_edit.h"
 
 namespace svga {
 namespace {

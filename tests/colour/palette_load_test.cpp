@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "display/virtual_pc_fixture.h"
+#include "machine/vga/dac.h"
+#include "machine/vga/vga_core.h"
+#include "palette_state.h"
 #include "svga/colour/dac.h"
 #include "svga/colour/palette_edit.h"
 #include "svga/colour/palette_file.h"
 #include "svga/colour/palette_list.h"
 #include "svga/colour/standard_colormap.h"
-#include "machine/vga/dac.h"
-#include "machine/vga/vga_core.h"
-#include "display/virtual_pc_fixture.h"
-#include "palette_state.h"
 
 namespace svga {
 namespace {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "svga/colour/palette_edit.h"
-#include "svga/colour/palette_file.h"
 #include "display/temp_directory.h"
 #include "palette_state.h"
+#include "svga/colour/palette_edit.h"
+#include "svga/colour/palette_file.h"
 
 namespace svga {
 namespace {
@@ -83,7 +83,7 @@ TEST(PaletteFileName, AppendsTheExtensionOnceAndKeepsEightCharacters) {
   } cases[] = {
       {"SUNSET", "SUNSET.pal"},
       {"sunset.pal", "sunset.pal"},
-      {"PC_STD.PAL", "PC_STD.PAL"},   // the extension as given: host names have case
+      {"PC_STD.PAL", "PC_STD.PAL"},  // the extension as given: host names have case
       {"Sky.Pal", "Sky.Pal"},
       {"VERYLONGNAME", "VERYLONG.pal"},
       {"VERYLONGNAME.pal", "VERYLONG.pal"},

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dac_recorder.h"
 #include "svga/colour/palette_list.h"
 #include "svga/core/graphics_state.h"
-#include "dac_recorder.h"
 #include "svga/files/data_files.h"
 
 namespace svga_test {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "svga/core/graphics_state.h"
-#include "svga/view/pages.h"
 #include "svga/util/power_of_two.h"
+#include "svga/view/pages.h"
 
 namespace svga {
 namespace {
@@ -52,9 +52,9 @@ struct PagesCase {
 TEST_F(PagesTest, SetUpPagesDividesVideoMemory) {
   const PagesCase cases[] = {
       {640, 480, 1 << 20, 307200, 3},
-      {642, 10, 1 << 20, 6440, 162},     // rows rounded up to a multiple of 4 bytes
-      {320, 200, 4 << 20, 64000, 65},    // more pages than recorded starts
-      {1024, 768, 512 << 10, 786432, 0}, // not even one page
+      {642, 10, 1 << 20, 6440, 162},      // rows rounded up to a multiple of 4 bytes
+      {320, 200, 4 << 20, 64000, 65},     // more pages than recorded starts
+      {1024, 768, 512 << 10, 786432, 0},  // not even one page
       {640, 0, 1 << 20, 0, 0},
   };
   for (const PagesCase& c : cases) {
@@ -106,11 +106,9 @@ struct OriginCase {
 
 TEST_F(PagesTest, GetDrawPageOriginGivesPixelPosition) {
   const OriginCase cases[] = {
-      {8, 640, 307200, 0, 480},
-      {8, 640, 1000, 360, 1},
+      {8, 640, 307200, 0, 480},       {8, 640, 1000, 360, 1},
       {16, 1280, 1282, 1, 1},  // two bytes per pixel
-      {15, 1280, 2560 + 640, 320, 2},
-      {24, 1920, 1920 * 3 + 30, 10, 3},
+      {15, 1280, 2560 + 640, 320, 2}, {24, 1920, 1920 * 3 + 30, 10, 3},
   };
   for (const OriginCase& c : cases) {
     gs.graph_on = 1;
@@ -165,9 +163,9 @@ TEST(ShiftCountTest, Log2OfGeometryValues) {
     int32_t value;
     int32_t shifts;
   } cases[] = {
-      {1, 0}, {2, 1}, {4096, 12}, {16384, 14}, {65536, 16}, {1 << 20, 20}, {1 << 30, 30},
-      {3, 1}, {6, 2}, {0x7FFFFFFF, 30},  // not powers of two: floor
-      {0, 0}, {-4096, 0},                // no valid granularity: a shift of nothing
+      {1, 0},        {2, 1},     {4096, 12}, {16384, 14},      {65536, 16}, {1 << 20, 20},
+      {1 << 30, 30}, {3, 1},     {6, 2},     {0x7FFFFFFF, 30},  // not powers of two: floor
+      {0, 0},        {-4096, 0},  // no valid granularity: a shift of nothing
   };
   for (const auto& c : cases) EXPECT_EQ(bits::Log2(c.value), c.shifts) << c.value;
 }

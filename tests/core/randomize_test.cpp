@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "recording_machine.h"
 #include "svga/core/graphics_state.h"
 #include "svga/timer/randomize.h"
-#include "recording_machine.h"
 #include "svga/util/random.h"
 
 namespace svga {

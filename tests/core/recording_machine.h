@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "svga/core/geometry.h"
-#include "svga/view/view.h"
 #include "svga/platform/machine.h"
+#include "svga/view/view.h"
 
 namespace svga::test_support {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "recording_machine.h"
 #include "svga/core/graphics_state.h"
 #include "svga/view/view.h"
-#include "recording_machine.h"
 
 namespace svga {
 namespace {
@@ -58,8 +58,8 @@ TEST_F(ViewTest, SetViewClampsToTheLogicalScreen) {
   };
   for (const SetViewCase& c : cases) {
     SetView(c.given.x1, c.given.y1, c.given.x2, c.given.y2);
-    EXPECT_EQ(CurrentView(), c.expected) << c.given.x1 << "," << c.given.y1 << ","
-                                         << c.given.x2 << "," << c.given.y2;
+    EXPECT_EQ(CurrentView(), c.expected)
+        << c.given.x1 << "," << c.given.y1 << "," << c.given.x2 << "," << c.given.y2;
   }
 }
 
@@ -183,10 +183,10 @@ TEST_F(ViewTest, ClipRectToView) {
       {{20, 20, 50, 50}, kClipVisible, {20, 20, 50, 50}},
       {{-5, 5, 20, 200}, kClipVisible, {10, 10, 20, 100}},
       {{100, 100, 150, 150}, kClipVisible, {100, 100, 100, 100}},
-      {{0, 0, 5, 50}, kClipNothing, {}},     // wholly left
+      {{0, 0, 5, 50}, kClipNothing, {}},       // wholly left
       {{20, 101, 30, 120}, kClipNothing, {}},  // wholly below
-      {{60, 20, 40, 50}, kClipNothing, {}},  // x2 < x1 after clipping
-      {{20, 60, 50, 40}, kClipNothing, {}},  // y2 < y1
+      {{60, 20, 40, 50}, kClipNothing, {}},    // x2 < x1 after clipping
+      {{20, 60, 50, 40}, kClipNothing, {}},    // y2 < y1
   };
   for (const ClipCase& c : cases) {
     Box clipped;

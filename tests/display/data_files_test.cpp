@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "svga/core/graphics_state.h"
 #include "display/temp_directory.h"
+#include "svga/core/graphics_state.h"
 
 namespace svga {
 namespace {
@@ -115,8 +115,8 @@ TEST(JoinDataPath, JoinsWithTheHostSeparator) {
     EXPECT_STREQ(path, c.expected);
   }
   char tiny[6];
-  EXPECT_FALSE(JoinDataPath(tiny, sizeof tiny, "data", 99, "a"));    // needs 7 bytes
-  EXPECT_TRUE(JoinDataPath(tiny, sizeof tiny, "dat", 99, "a"));      // needs 6
+  EXPECT_FALSE(JoinDataPath(tiny, sizeof tiny, "data", 99, "a"));  // needs 7 bytes
+  EXPECT_TRUE(JoinDataPath(tiny, sizeof tiny, "dat", 99, "a"));    // needs 6
   EXPECT_STREQ(tiny, "dat/a");
 }
 

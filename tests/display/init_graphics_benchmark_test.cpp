@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "display/set_mode_fixture.h"
+#include "machine/timer/pit.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/modes/init_graphics.h"
-#include "display/set_mode_fixture.h"
 #include "svga/modes/set_s8_mode.h"
 #include "svga/timer/speed_benchmark.h"
-#include "machine/timer/pit.h"
 
 namespace svga_test {
 namespace {

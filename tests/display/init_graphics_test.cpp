@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "display/set_mode_fixture.h"
+#include "machine/dpmi/dpmi_host.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/modes/mode_tables.h"
-#include "display/set_mode_fixture.h"
-#include "machine/dpmi/dpmi_host.h"
 #include "svga/util/math_tables.h"
 
 namespace svga {
@@ -129,9 +129,9 @@ TEST_F(InitGraphicsTest, ModeTablesSortByHeightThenWidth) {
             (std::vector<svga::ModeTableEntry>{{640, 480, 0x111}}));
   // The 640x400 entry (mode number 14) goes where its height and width put it.
   const std::vector<svga::ModeTableEntry> tweaked = {
-      {320, 200, 0},  {360, 200, 2}, {320, 240, 1},  {360, 240, 3},  {376, 282, 4},
-      {376, 308, 10}, {360, 360, 9}, {256, 400, 12}, {320, 400, 5},  {360, 400, 7},
-      {640, 400, 14}, {256, 480, 13}, {320, 480, 6}, {360, 480, 8},  {376, 564, 11}};
+      {320, 200, 0},  {360, 200, 2},  {320, 240, 1},  {360, 240, 3}, {376, 282, 4},
+      {376, 308, 10}, {360, 360, 9},  {256, 400, 12}, {320, 400, 5}, {360, 400, 7},
+      {640, 400, 14}, {256, 480, 13}, {320, 480, 6},  {360, 480, 8}, {376, 564, 11}};
   EXPECT_EQ(Table(svga::kCategoryTweaked), tweaked);
 }
 

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/set_mode_fixture.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/view/view.h"
-#include "svga/targets/image_target.h"
-#include "svga/modes/init_graphics.h"
-#include "display/set_mode_fixture.h"
-#include "svga/modes/set_s8_mode.h"
 #include "svga/draw/svga256.h"
+#include "svga/modes/init_graphics.h"
+#include "svga/modes/set_s8_mode.h"
+#include "svga/targets/image_target.h"
+#include "svga/view/view.h"
 
 namespace svga_test {
 namespace {

@@ -1,19 +1,19 @@
 // The mode services of the routine table and the standard-VGA CRTC routines, on the
 // virtual PC with the scriptable VESA BIOS.
-#include "svga/chips/vga_crtc.h"
 #include "svga/modes/mode_services.h"
+#include "svga/chips/vga_crtc.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "display/set_mode_fixture.h"
+#include "machine/cards/card.h"
+#include "machine/vga/vga_core.h"
 #include "svga/banking/bank_tracking.h"
 #include "svga/core/graphics_state.h"
 #include "svga/modes/init_graphics.h"
-#include "display/set_mode_fixture.h"
 #include "svga/modes/set_s8_mode.h"
-#include "machine/cards/card.h"
-#include "machine/vga/vga_core.h"
 
 namespace svga_test {
 namespace {

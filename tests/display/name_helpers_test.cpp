@@ -86,12 +86,12 @@ TEST(AppendNumber, CutsTheTextSoTheWholeFitsTheLimit) {
   const NumberCase cases[] = {
       {"ABCDEFGH", 16, 8, "ABCDEF16"},  // 8 characters with limit 8: cut to 6
       {"ABC", 16, 8, "ABC16"},
-      {"ABCDEF", 16, 8, "ABCDEF16"},    // exactly the limit
+      {"ABCDEF", 16, 8, "ABCDEF16"},  // exactly the limit
       {"ABCDEFG", 16, 8, "ABCDEF16"},
       {"COPY", 0, 8, "COPY0"},
       {"ABCDEFGH", -5, 8, "ABCDEF-5"},
-      {"ABCDEFGHIJK", 7, 8, "ABCDEFG7"}, // text already longer than the limit
-      {"ABC", 123456789, 8, "12345678"}, // the number alone is too long
+      {"ABCDEFGHIJK", 7, 8, "ABCDEFG7"},  // text already longer than the limit
+      {"ABC", 123456789, 8, "12345678"},  // the number alone is too long
   };
   for (const NumberCase& c : cases) {
     char buffer[32] = {};

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "svga/core/graphics_state.h"
 #include "display/virtual_pc_fixture.h"
 #include "machine/timer/pit.h"
+#include "svga/core/graphics_state.h"
 #include "svga/platform/interrupts.h"
 
 namespace svga_test {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "display/temp_directory.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "display/temp_directory.h"
 
 namespace svga {
 namespace {

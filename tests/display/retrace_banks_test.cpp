@@ -8,16 +8,16 @@
 
 #include <vector>
 
+#include "machine/memory/video_memory.h"
+#include "retrace_fixture.h"
 #include "svga/banking/bank_tracking.h"
 #include "svga/core/flags.h"
-#include "svga/view/view.h"
+#include "svga/draw/svga256.h"
 #include "svga/modes/mode_services.h"
+#include "svga/platform/interrupts.h"
 #include "svga/timer/retrace_hooks.h"
 #include "svga/timer/retrace_wait.h"
-#include "svga/draw/svga256.h"
-#include "machine/memory/video_memory.h"
-#include "svga/platform/interrupts.h"
-#include "retrace_fixture.h"
+#include "svga/view/view.h"
 
 namespace svga_test {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "svga/core/flags.h"
-#include "svga/timer/pit_timer.h"
-#include "svga/timer/retrace_wait.h"
 #include "machine/timer/pit.h"
+#include "retrace_fixture.h"
+#include "svga/core/flags.h"
 #include "svga/platform/interrupts.h"
 #include "svga/platform/prot_mode.h"
-#include "retrace_fixture.h"
+#include "svga/timer/pit_timer.h"
+#include "svga/timer/retrace_wait.h"
 
 namespace svga_test {
 namespace {

@@ -9,19 +9,19 @@
 #include <memory>
 #include <string>
 
-#include "svga/core/graphics_state.h"
-#include "svga/timer/retrace_timer.h"
 #include "machine/cards/card.h"
 #include "machine/clock.h"
 #include "machine/memory/address_space.h"
 #include "machine/render/frame.h"
 #include "machine/vga/vga_core.h"
 #include "machine/virtual_pc.h"
+#include "svga/core/graphics_state.h"
 #include "svga/platform/machine.h"
 #include "svga/platform/page_locking.h"
 #include "svga/platform/ports.h"
 #include "svga/platform/real_mode.h"
 #include "svga/platform/registers.h"
+#include "svga/timer/retrace_timer.h"
 
 namespace svga_test {
 
@@ -58,9 +58,7 @@ class RetraceTest : public testing::Test {
   }
 
   uint8_t crtc(uint8_t index) const { return pc_->vga().reg(vpc::VgaUnit::crtc, index); }
-  uint8_t attribute(uint8_t index) const {
-    return pc_->vga().reg(vpc::VgaUnit::attribute, index);
-  }
+  uint8_t attribute(uint8_t index) const { return pc_->vga().reg(vpc::VgaUnit::attribute, index); }
   // The BIOS data area's tick count at 46Ch.
   uint32_t biosTicks() const { return pc_->memory().readDword(0x46C); }
   double seconds() const { return double(pc_->clock().ticks()) / double(vpc::kPitHz); }

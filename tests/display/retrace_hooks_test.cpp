@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "retrace_fixture.h"
 #include "svga/timer/retrace_hooks.h"
 #include "svga/timer/retrace_wait.h"
-#include "retrace_fixture.h"
 
 namespace svga_test {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "machine/timer/pit.h"
+#include "retrace_fixture.h"
 #include "svga/core/flags.h"
+#include "svga/platform/interrupts.h"
 #include "svga/timer/retrace_hooks.h"
 #include "svga/timer/retrace_wait.h"
 #include "svga/timer/split_screen.h"
-#include "machine/timer/pit.h"
-#include "svga/platform/interrupts.h"
-#include "retrace_fixture.h"
 
 namespace svga_test {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "retrace_fixture.h"
 #include "svga/timer/pit_timer.h"
 #include "svga/timer/retrace_wait.h"
 #include "svga/timer/stopwatch.h"
-#include "retrace_fixture.h"
 
 namespace svga_test {
 namespace {
@@ -51,12 +51,12 @@ TEST_P(StopwatchIntervalTest, MeasuresThePitCountsElapsed) {
   EXPECT_NEAR(measured, Counts(c.interval_us), 1.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Intervals, StopwatchIntervalTest,
-    testing::Values(IntervalCase{0, 0}, IntervalCase{0, 1000}, IntervalCase{3000, 20000},
-                    // Through the counter's turn-over at 0.
-                    IntervalCase{40000, 20000}, IntervalCase{54000, 1000},
-                    IntervalCase{10000, 54000}));
+INSTANTIATE_TEST_SUITE_P(Intervals, StopwatchIntervalTest,
+                         testing::Values(IntervalCase{0, 0}, IntervalCase{0, 1000},
+                                         IntervalCase{3000, 20000},
+                                         // Through the counter's turn-over at 0.
+                                         IntervalCase{40000, 20000}, IntervalCase{54000, 1000},
+                                         IntervalCase{10000, 54000}));
 
 TEST_F(StopwatchTest, CountsOnAcrossRetraceTicks) {
   ASSERT_EQ(svga::StartRetraceTimer(), svga::kTimerStarted);

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "machine/timer/pit.h"
+#include "retrace_fixture.h"
 #include "svga/core/flags.h"
+#include "svga/platform/interrupts.h"
 #include "svga/timer/pit_timer.h"
 #include "svga/timer/retrace_hooks.h"
 #include "svga/timer/retrace_wait.h"
-#include "machine/timer/pit.h"
-#include "svga/platform/interrupts.h"
-#include "retrace_fixture.h"
 
 namespace svga_test {
 namespace {
@@ -163,8 +163,7 @@ struct AroundHooksCase {
   std::vector<std::string> expected;
 };
 
-class AroundHooksTest : public RetraceTest,
-                        public testing::WithParamInterface<AroundHooksCase> {};
+class AroundHooksTest : public RetraceTest, public testing::WithParamInterface<AroundHooksCase> {};
 
 TEST_P(AroundHooksTest, CallsInOrder) {
   const AroundHooksCase& c = GetParam();
@@ -185,9 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         AroundHooksCase{"plain", 0, {"hook"}},
         AroundHooksCase{"banks_kept", svga::kLibTickSavesBanks, {"save 2", "hook", "restore 2"}},
-        AroundHooksCase{"drawing_into_an_image",
-                        svga::kLibDrawToImage,
-                        {"to screen", "hook", "resume image"}},
+        AroundHooksCase{
+            "drawing_into_an_image", svga::kLibDrawToImage, {"to screen", "hook", "resume image"}},
         AroundHooksCase{"both",
                         svga::kLibTickSavesBanks | svga::kLibDrawToImage,
                         {"to screen", "save 2", "hook", "restore 2", "resume image"}}),

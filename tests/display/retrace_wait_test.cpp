@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "svga/core/flags.h"
-#include "svga/timer/retrace_wait.h"
-#include "svga/platform/interrupts.h"
 #include "retrace_fixture.h"
+#include "svga/core/flags.h"
+#include "svga/platform/interrupts.h"
+#include "svga/timer/retrace_wait.h"
 
 namespace svga_test {
 namespace {

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "display/set_mode_fixture.h"
+#include "display/virtual_pc_fixture.h"
 #include "svga/banking/bank_tracking.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "display/set_mode_fixture.h"
-#include "display/virtual_pc_fixture.h"
 
 namespace svga_test {
 namespace {

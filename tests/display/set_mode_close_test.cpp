@@ -1,19 +1,19 @@
 // CloseGraphics: what it releases, the mode it goes back to, and what is left afterwards.
 #include <gtest/gtest.h>
 
+#include "display/set_mode_fixture.h"
+#include "machine/dpmi/dpmi_host.h"
+#include "machine/timer/pit.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/modes/close_graphics.h"
 #include "svga/modes/init_graphics.h"
+#include "svga/modes/set_s8_mode.h"
+#include "svga/platform/dos_memory.h"
+#include "svga/targets/screen_cache.h"
 #include "svga/timer/pit_timer.h"
 #include "svga/timer/retrace_timer.h"
 #include "svga/timer/retrace_wait.h"
-#include "svga/targets/screen_cache.h"
-#include "display/set_mode_fixture.h"
-#include "svga/modes/set_s8_mode.h"
-#include "machine/dpmi/dpmi_host.h"
-#include "machine/timer/pit.h"
-#include "svga/platform/dos_memory.h"
 
 namespace svga_test {
 namespace {

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "svga/core/flags.h"
-#include "svga/core/graphics_state.h"
-#include "svga/view/view.h"
-#include "svga/targets/image_target.h"
-#include "svga/modes/init_graphics.h"
 #include "display/set_mode_fixture.h"
-#include "svga/modes/set_s8_mode.h"
-#include "svga/draw/lines.h"
 #include "machine/cards/catalogue.h"
 #include "machine/memory/address_space.h"
 #include "machine/memory/video_memory.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/draw/lines.h"
+#include "svga/modes/init_graphics.h"
+#include "svga/modes/set_s8_mode.h"
+#include "svga/targets/image_target.h"
+#include "svga/view/view.h"
 
 namespace svga_test {
 namespace {
@@ -37,7 +37,8 @@ void DrawFigure() {
     svga::DrawLine(w / 2, h / 2, (i * w) / 15, i % 2 == 0 ? 0 : h - 1, 16 + i, 0);
     svga::DrawLine(w / 2, h / 2, i % 2 == 0 ? 0 : w - 1, (i * h) / 15, 32 + i, 0);
   }
-  for (int32_t i = 0; i < 12; ++i) svga::DrawRectangle(i * 7, i * 5, w - 1 - i * 9, h - 1 - i * 3, 64 + i, 0);
+  for (int32_t i = 0; i < 12; ++i)
+    svga::DrawRectangle(i * 7, i * 5, w - 1 - i * 9, h - 1 - i * 3, 64 + i, 0);
   svga::FillBox(w / 5, h / 3, (4 * w) / 5, h / 3 + 40, 100);
   svga::FillBox(w - 70, 10, w + 30, h / 2, 101);  // clipped at the right edge
   for (int32_t y = 0; y < h; y += 7) gs.routines.putPixel((y * 13) % w, y, 200 + (y & 31));
@@ -80,10 +81,12 @@ class EveryCardTest : public testing::TestWithParam<std::string> {
   int DrawOnEveryMode(Access access) {
     int drawn = 0;
     for (int32_t mode = 0x100; mode <= 0x107; ++mode) {
-      const uint32_t flags = access == Access::linear_framebuffer ? svga::kLibUseLinearFramebuffer : 0;
+      const uint32_t flags =
+          access == Access::linear_framebuffer ? svga::kLibUseLinearFramebuffer : 0;
       if (!Start(flags)) return drawn;
       if (svga::SetS8Mode(mode, 0) != svga::kSetModeDone) continue;
-      if (access == Access::linear_framebuffer && (gs.lib_flags & svga::kLibLinearFramebuffer) == 0) continue;
+      if (access == Access::linear_framebuffer && (gs.lib_flags & svga::kLibLinearFramebuffer) == 0)
+        continue;
       SCOPED_TRACE(testing::Message() << GetParam() << " mode " << std::hex << mode);
       DrawFigure();
       const std::vector<uint8_t> expected = DrawIntoImage();
@@ -93,7 +96,8 @@ class EveryCardTest : public testing::TestWithParam<std::string> {
         for (int32_t x = 0; x < gs.physx; ++x) {
           const uint8_t screen = vram.data()[size_t(y) * size_t(gs.bpr) + size_t(x)];
           if (screen != expected[size_t(y) * size_t(gs.physx) + size_t(x)]) {
-            ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(screen) << ", the image has "
+            ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(screen)
+                          << ", the image has "
                           << int(expected[size_t(y) * size_t(gs.physx) + size_t(x)]);
             return drawn;
           }
@@ -119,7 +123,8 @@ TEST_P(EveryCardTest, ScreenEqualsTheMemoryImageOnEveryMode) {
   }
   const vpc::CardEntry* entry = vpc::FindCard(GetParam());
   ASSERT_NE(entry, nullptr);
-  if (entry->create(entry->default_vram_kb)->linearFramebufferBase() != 0) EXPECT_GE(framebuffer, 1);
+  if (entry->create(entry->default_vram_kb)->linearFramebufferBase() != 0)
+    EXPECT_GE(framebuffer, 1);
 }
 
 std::vector<std::string> CardNames() {

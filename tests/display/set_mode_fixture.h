@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "display/set_mode_fake_vesa.h"
+#include "display/temp_directory.h"
+#include "machine/virtual_pc.h"
 #include "svga/colour/palette_list.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/files/report_log.h"
-#include "svga/targets/screen_cache.h"
-#include "display/set_mode_fake_vesa.h"
 #include "svga/modes/set_s8_mode_steps.h"
-#include "display/temp_directory.h"
-#include "machine/virtual_pc.h"
 #include "svga/platform/machine.h"
 #include "svga/platform/page_locking.h"
+#include "svga/targets/screen_cache.h"
 
 namespace svga_test {
 

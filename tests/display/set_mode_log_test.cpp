@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "display/set_mode_fixture.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/modes/init_graphics.h"
-#include "display/set_mode_fixture.h"
 #include "svga/modes/set_s8_mode.h"
 #include "svga/platform/addresses.h"
 

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "svga/banking/vesa_bank_routines.h"
-#include "svga/core/flags.h"
-#include "svga/core/graphics_state.h"
-#include "svga/targets/image_target.h"
-#include "svga/modes/init_graphics.h"
-#include "svga/modes/mode_tables.h"
-#include "svga/targets/screen_cache.h"
 #include "display/set_mode_fixture.h"
-#include "svga/modes/set_s8_mode.h"
 #include "machine/cards/generic_vesa_card.h"
 #include "machine/memory/address_space.h"
 #include "machine/memory/video_memory.h"
+#include "svga/banking/vesa_bank_routines.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
+#include "svga/modes/init_graphics.h"
+#include "svga/modes/mode_tables.h"
+#include "svga/modes/set_s8_mode.h"
 #include "svga/platform/addresses.h"
+#include "svga/targets/image_target.h"
+#include "svga/targets/screen_cache.h"
 
 namespace svga_test {
 namespace {

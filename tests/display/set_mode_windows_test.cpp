@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "display/set_mode_fixture.h"
 #include "svga/banking/vesa_bank_routines.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/modes/init_graphics.h"
 #include "svga/modes/mode_services.h"
-#include "display/set_mode_fixture.h"
 #include "svga/modes/set_s8_mode.h"
 #include "svga/platform/addresses.h"
 

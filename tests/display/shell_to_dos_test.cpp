@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "display/set_mode_fixture.h"
 #include "svga/colour/dac.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/view/view.h"
 #include "svga/modes/init_graphics.h"
-#include "svga/timer/retrace_timer.h"
-#include "display/set_mode_fixture.h"
 #include "svga/modes/set_s8_mode.h"
+#include "svga/timer/retrace_timer.h"
+#include "svga/view/view.h"
 
 namespace svga_test {
 namespace {

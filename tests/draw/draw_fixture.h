@@ -109,8 +109,7 @@ class FlatRaster {
 
 // Equality of two pictures, reporting where they first differ instead of their bytes.
 inline ::testing::AssertionResult SamePicture(const std::vector<uint8_t>& actual,
-                                              const std::vector<uint8_t>& expected,
-                                              int32_t bpr) {
+                                              const std::vector<uint8_t>& expected, int32_t bpr) {
   if (actual.size() != expected.size()) {
     return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size();
   }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "banking/fake_card.h"
-#include "svga/core/graphics_state.h"
 #include "draw/draw_fixture.h"
+#include "svga/core/graphics_state.h"
 #include "svga/draw/lines.h"
 
 namespace draw_test {
@@ -56,7 +56,8 @@ class LineClipProperty : public ::testing::Test {
   }
 
   bool Blank() const {
-    return std::all_of(image_.pixels.begin(), image_.pixels.end(), [](uint8_t b) { return b == 0; });
+    return std::all_of(image_.pixels.begin(), image_.pixels.end(),
+                       [](uint8_t b) { return b == 0; });
   }
 
   ImageScreen image_{kSize, kSize};
@@ -85,7 +86,7 @@ TEST_F(LineClipProperty, ClippedLinesAreTheUnclippedLineInsideTheView) {
     const int32_t x1 = random.range(0, kSize - 1), y1 = random.range(0, kSize - 1);
     int32_t x2 = random.range(0, kSize - 1), y2 = random.range(0, kSize - 1);
     if (i % 4 == 0) y2 = y1 + (x2 - x1) * random.range(-1, 1);  // diagonals and horizontals
-    if (i % 8 == 1) x2 = x1;                                     // verticals
+    if (i % 8 == 1) x2 = x1;                                    // verticals
     y2 = std::clamp(y2, 0, kSize - 1);
     const std::string what = Describe(x1, y1, x2, y2, view);
 
@@ -113,7 +114,8 @@ TEST_F(LineClipProperty, ClippedLinesAreTheUnclippedLineInsideTheView) {
     const int32_t far_minor = x_major ? (first_is_far ? y1 : y2) : (first_is_far ? x1 : x2);
     const int32_t minor_low = x_major ? view.y1 : view.x1, minor_high = x_major ? view.y2 : view.x2;
     const bool far_end_clipped_on_minor = far_minor < minor_low || far_minor > minor_high;
-    ASSERT_TRUE(far_end_clipped_on_minor) << what << ": differs although the far end is not clipped";
+    ASSERT_TRUE(far_end_clipped_on_minor)
+        << what << ": differs although the far end is not clipped";
     ASSERT_EQ(clipped.size() + 1, expected.size()) << what;
     ASSERT_TRUE(std::equal(clipped.begin(), clipped.end(), expected.begin())) << what;
     ++shortened;

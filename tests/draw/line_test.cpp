@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "banking/fake_card.h"
+#include "draw/draw_fixture.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "draw/draw_fixture.h"
 
 namespace draw_test {
 namespace {
@@ -95,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Vertical", kAll, false, 7, 30, 7, 33, {{7, 30}, {7, 31}, {7, 32}, {7, 33}}},
         LineCase{"HalfSlope", kAll, false, 0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
         LineCase{"HalfSlopeUp", kAll, false, 0, 2, 4, 0, {{0, 2}, {1, 2}, {2, 1}, {3, 1}, {4, 0}}},
-        LineCase{"SteepLeft", kAll, false, 4, 0, 0, 8,
+        LineCase{"SteepLeft",
+                 kAll,
+                 false,
+                 4,
+                 0,
+                 0,
+                 8,
                  {{4, 0}, {4, 1}, {3, 2}, {3, 3}, {2, 4}, {2, 5}, {1, 6}, {1, 7}, {0, 8}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
@@ -131,7 +137,8 @@ TEST_F(Lines, RectangleOutline) {
 TEST_F(Lines, ExclusiveOrRectangleLeavesItsCornersUnchanged) {
   Fill(0x10);
   svga::DrawRectangle(2, 3, 12, 13, 0x01, svga::kLineXor);
-  for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{2, 3}, {12, 3}, {2, 13}, {12, 13}}) {
+  for (const auto& [x, y] :
+       std::vector<std::pair<int32_t, int32_t>>{{2, 3}, {12, 3}, {2, 13}, {12, 13}}) {
     EXPECT_EQ(At(x, y), 0x10) << x << "," << y;
   }
   EXPECT_EQ(At(7, 3), 0x11);
@@ -212,27 +219,31 @@ TEST(LineShape, FollowsTheExactLine) {
     const int32_t major_sign = (x_major ? dx : dy) < 0 ? -1 : 1;
     for (int32_t step = 0; step <= steps; ++step) {
       const int32_t major = (x_major ? x1 : y1) + major_sign * step;
-      const double exact = steps == 0 ? (x_major ? y1 : x1)
-                                      : (x_major ? y1 + double(dy) * step / steps
-                                                 : x1 + double(dx) * step / steps);
+      const double exact =
+          steps == 0 ? (x_major ? y1 : x1)
+                     : (x_major ? y1 + double(dy) * step / steps : x1 + double(dx) * step / steps);
       // Distance from the near end of the run, where the error term starts at one half.
       const int32_t from_start = major_sign > 0 ? step : steps - step;
       const double tolerance = 0.5 + (from_start + 1) / 65536.0;
       int32_t found = 0;
-      for (int32_t minor = static_cast<int32_t>(std::floor(exact)) - 2; minor <= exact + 2; ++minor) {
+      for (int32_t minor = static_cast<int32_t>(std::floor(exact)) - 2; minor <= exact + 2;
+           ++minor) {
         const int32_t x = x_major ? major : minor, y = x_major ? minor : major;
         if (x < 0 || y < 0 || x >= kSize || y >= kSize) continue;
         uint8_t& pixel = image.pixels[static_cast<size_t>(y) * kSize + x];
         if (pixel != colour) continue;
         ++found;
-        ASSERT_LE(std::abs(minor - exact), tolerance) << "line " << x1 << "," << y1 << " " << x2 << "," << y2;
+        ASSERT_LE(std::abs(minor - exact), tolerance)
+            << "line " << x1 << "," << y1 << " " << x2 << "," << y2;
         pixel = 0;
       }
-      ASSERT_EQ(found, 1) << "line " << x1 << "," << y1 << " " << x2 << "," << y2 << " step " << step;
+      ASSERT_EQ(found, 1) << "line " << x1 << "," << y1 << " " << x2 << "," << y2 << " step "
+                          << step;
     }
   }
   // Every pixel a line lit was found on it and cleared.
-  EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(image.pixels.begin(), image.pixels.end(), [](uint8_t b) { return b == 0; }));
   gs.lib_flags = 0;
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "banking/fake_card.h"
-#include "svga/core/graphics_state.h"
 #include "draw/draw_fixture.h"
+#include "svga/core/graphics_state.h"
 #include "svga/draw/svga256.h"
 
 namespace draw_test {
@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(ViewEdges, PutPixelClip,
                                            ClipCase{"LeftOfView", 9, 20, false},
                                            ClipCase{"AboveView", 10, 19, false},
                                            ClipCase{"FarNegative", -70000, -5, false}),
-                         [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ClipCase>& info) {
+                           return info.param.name;
+                         });
 
 class PixelsOnScreens : public ::testing::TestWithParam<Screen> {};
 
@@ -65,7 +67,8 @@ TEST_P(PixelsOnScreens, PutAndGetFollowTheAddressRule) {
   }
   ASSERT_TRUE(SamePicture(card.Screen(), expected.pixels, bpr));
 
-  for (size_t i = 0; i < card.vram.size(); ++i) card.vram[i] = static_cast<uint8_t>(i * 13 + (i >> 9));
+  for (size_t i = 0; i < card.vram.size(); ++i)
+    card.vram[i] = static_cast<uint8_t>(i * 13 + (i >> 9));
   card.Reload();
   SetViewFields({5, 5, 6, 6});  // reading does not clip
   for (int i = 0; i < 3000; ++i) {
@@ -110,7 +113,8 @@ class ColourRoutines : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallCard(card_, 640);
-    for (int cell = 0; cell < 32768; ++cell) table_->index[cell] = static_cast<uint8_t>(cell * 5 + 3);
+    for (int cell = 0; cell < 32768; ++cell)
+      table_->index[cell] = static_cast<uint8_t>(cell * 5 + 3);
     for (int i = 0; i < 256; ++i) {
       palette_->entry[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
                             static_cast<uint8_t>(i * 3), 0xEE};  // flags byte must not show
@@ -122,7 +126,9 @@ class ColourRoutines : public ::testing::Test {
     gs.current_conversion = nullptr;
     gs.current_palette = nullptr;
   }
-  uint8_t ScreenAt(int32_t x, int32_t y) { return card_.Screen()[static_cast<size_t>(y) * 640 + x]; }
+  uint8_t ScreenAt(int32_t x, int32_t y) {
+    return card_.Screen()[static_cast<size_t>(y) * 640 + x];
+  }
 
   FakeCard card_{kCard};
   std::unique_ptr<svga::ConversionTable> table_ = std::make_unique<svga::ConversionTable>();
@@ -141,13 +147,18 @@ TEST_F(ColourRoutines, ComponentsPickTheirCell) {
     int32_t red, green, blue;
     int cell;
   };
-  const Case cases[] = {{0, 0, 0, 0},        {8, 0, 0, 1},          {0, 8, 0, 32},
-                        {0, 0, 8, 1024},     {7, 7, 7, 0},          {255, 255, 255, 32767},
+  const Case cases[] = {{0, 0, 0, 0},
+                        {8, 0, 0, 1},
+                        {0, 8, 0, 32},
+                        {0, 0, 8, 1024},
+                        {7, 7, 7, 0},
+                        {255, 255, 255, 32767},
                         {16, 255, 100, 12 * 1024 + 31 * 32 + 2}};
   int32_t x = 0;
   for (const Case& c : cases) {
     gs.routines.putPixelRgb(x, 10, c.red, c.green, c.blue);
-    gs.routines.putPixelPacked(x, 11, static_cast<uint32_t>(c.red | (c.green << 8) | (c.blue << 16)) | 0xAB000000u);
+    gs.routines.putPixelPacked(
+        x, 11, static_cast<uint32_t>(c.red | (c.green << 8) | (c.blue << 16)) | 0xAB000000u);
     EXPECT_EQ(ScreenAt(x, 10), table_->index[c.cell]) << c.red << "," << c.green << "," << c.blue;
     EXPECT_EQ(ScreenAt(x, 11), table_->index[c.cell]);
     ++x;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "banking/fake_card.h"
-#include "svga/core/graphics_state.h"
 #include "draw/draw_fixture.h"
+#include "svga/core/graphics_state.h"
 #include "svga/draw/lines.h"
 #include "svga/draw/svga256.h"
 
@@ -50,18 +50,49 @@ INSTANTIATE_TEST_SUITE_P(
     Kernels, HandWorkedRuns,
     ::testing::Values(
         // Half a row per column, from one half: carries at steps 1, 3.
-        RunCase{"XDown", &RoutineTable::lineXDown, 0x80000000u, 0x80000000u, 10, 10, 4,
+        RunCase{"XDown",
+                &RoutineTable::lineXDown,
+                0x80000000u,
+                0x80000000u,
+                10,
+                10,
+                4,
                 {{10, 10}, {11, 11}, {12, 11}, {13, 12}, {14, 12}}},
         // The same magnitude going up: the slope is 2^32 - 0.5, the step comes without carry.
-        RunCase{"XUp", &RoutineTable::lineXUp, 0x80000000u, 0x80000000u, 10, 10, 4,
+        RunCase{"XUp",
+                &RoutineTable::lineXUp,
+                0x80000000u,
+                0x80000000u,
+                10,
+                10,
+                4,
                 {{10, 10}, {11, 10}, {12, 9}, {13, 9}, {14, 8}}},
-        RunCase{"YRight", &RoutineTable::lineYRight, 0x40000000u, 0x80000000u, 20, 5, 6,
+        RunCase{"YRight",
+                &RoutineTable::lineYRight,
+                0x40000000u,
+                0x80000000u,
+                20,
+                5,
+                6,
                 {{20, 5}, {20, 6}, {21, 7}, {21, 8}, {21, 9}, {21, 10}, {22, 11}}},
-        RunCase{"YLeft", &RoutineTable::lineYLeft, 0xC0000000u, 0x80000000u, 20, 5, 7,
+        RunCase{"YLeft",
+                &RoutineTable::lineYLeft,
+                0xC0000000u,
+                0x80000000u,
+                20,
+                5,
+                7,
                 {{20, 5}, {20, 6}, {20, 7}, {19, 8}, {19, 9}, {19, 10}, {19, 11}, {18, 12}}},
-        RunCase{"CountZeroIsOnePixel", &RoutineTable::lineYRight, 0x40000000u, 0x80000000u, 3, 4, 0,
+        RunCase{"CountZeroIsOnePixel",
+                &RoutineTable::lineYRight,
+                0x40000000u,
+                0x80000000u,
+                3,
+                4,
+                0,
                 {{3, 4}}},
-        RunCase{"Horizontal", &RoutineTable::lineXDown, 0, 0x80000000u, 0, 47, 63, [] {
+        RunCase{"Horizontal", &RoutineTable::lineXDown, 0, 0x80000000u, 0, 47, 63,
+                [] {
                   Pixels row;
                   for (int32_t x = 0; x < 64; ++x) row.emplace_back(x, 47);
                   return row;
@@ -79,7 +110,7 @@ TEST(RunKernels, XUpCrossingTheWindowStartMovesBackOneWindow) {
   EXPECT_EQ(card.calls, (std::vector<BankCall>{{BankCallKind::one_window, 0}}));
   FlatRaster expected(640, gs.logy, card.vram.size());
   const Pixels pixels = {{0, 104}, {1, 104}, {2, 103}, {3, 103}, {4, 102}, {5, 102}, {6, 101},
-                         {7, 101}, {8, 100}, {9, 100}, {10, 99},  {11, 99},  {12, 98}};
+                         {7, 101}, {8, 100}, {9, 100}, {10, 99}, {11, 99}, {12, 98}};
   for (const auto& [x, y] : pixels) expected.put(x, y, 5);
   EXPECT_TRUE(SamePicture(card.Screen(), expected.pixels, 640));
 }
@@ -115,8 +146,8 @@ TEST_P(KernelsOnScreens, MatchTheImage) {
   const int32_t height = gs.logy;
   ImageScreen image(screen.bpr, height);
   const svga::LineKernel RoutineTable::*kernels[] = {
-      &RoutineTable::lineXDown,    &RoutineTable::lineXUp,       &RoutineTable::lineYRight,
-      &RoutineTable::lineYLeft,    &RoutineTable::lineXDownXor,  &RoutineTable::lineXUpXor,
+      &RoutineTable::lineXDown,     &RoutineTable::lineXUp,      &RoutineTable::lineYRight,
+      &RoutineTable::lineYLeft,     &RoutineTable::lineXDownXor, &RoutineTable::lineXUpXor,
       &RoutineTable::lineYRightXor, &RoutineTable::lineYLeftXor};
   Random random(7);
   for (int i = 0; i < 800; ++i) {
@@ -125,8 +156,8 @@ TEST_P(KernelsOnScreens, MatchTheImage) {
     const uint32_t error = static_cast<uint32_t>(random.range(0, 0x7FFFFFFF)) * 2;
     // Runs of up to 100 pixels from the middle stay on the screen whichever way they go.
     const int32_t y = random.range(110, height - 110), x = random.range(110, screen.bpr - 110);
-    const uint32_t count_colour =
-        CountColour(static_cast<uint32_t>(random.range(0, 100)), static_cast<uint8_t>(random.range(1, 255)));
+    const uint32_t count_colour = CountColour(static_cast<uint32_t>(random.range(0, 100)),
+                                              static_cast<uint8_t>(random.range(1, 255)));
     const uint32_t start = static_cast<uint32_t>(y * screen.bpr + x);
     card.Resume();
     (gs.routines.*kernel)(slope, count_colour, start, error);
@@ -134,8 +165,9 @@ TEST_P(KernelsOnScreens, MatchTheImage) {
     (gs.routines.*kernel)(slope, count_colour, start, error);
   }
   card.Resume();
-  EXPECT_TRUE(SamePicture(std::vector<uint8_t>(card.Screen().begin(), card.Screen().begin() + image.pixels.size()),
-                          image.pixels, screen.bpr));
+  EXPECT_TRUE(SamePicture(
+      std::vector<uint8_t>(card.Screen().begin(), card.Screen().begin() + image.pixels.size()),
+      image.pixels, screen.bpr));
   EXPECT_TRUE(card.GuardsIntact());
   EXPECT_EQ(card.refused_banks, 0);
 }
@@ -161,8 +193,9 @@ TEST_P(KernelsOnScreens, LinesMatchTheImage) {
     svga::DrawLine(x1, y1, x2, y2, colour, mode);
   }
   card.Resume();
-  EXPECT_TRUE(SamePicture(std::vector<uint8_t>(card.Screen().begin(), card.Screen().begin() + image.pixels.size()),
-                          image.pixels, width));
+  EXPECT_TRUE(SamePicture(
+      std::vector<uint8_t>(card.Screen().begin(), card.Screen().begin() + image.pixels.size()),
+      image.pixels, width));
   EXPECT_TRUE(card.GuardsIntact());
   EXPECT_EQ(card.refused_banks, 0);
 }

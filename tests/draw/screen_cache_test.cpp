@@ -7,8 +7,8 @@
 
 #include "banking/fake_card.h"
 #include "banking/test_machine.h"
-#include "svga/core/graphics_state.h"
 #include "draw/draw_fixture.h"
+#include "svga/core/graphics_state.h"
 #include "svga/draw/lines.h"
 #include "svga/draw/svga256.h"
 #include "svga/platform/machine.h"

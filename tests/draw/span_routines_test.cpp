@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "banking/fake_card.h"
-#include "svga/core/graphics_state.h"
 #include "draw/draw_fixture.h"
+#include "svga/core/graphics_state.h"
 #include "svga/draw/svga256.h"
 
 namespace draw_test {
@@ -49,17 +49,25 @@ INSTANTIATE_TEST_SUITE_P(
                  [](FlatRaster& f) { f.horizontal(5, 4, 10, 9); }},
         EdgeCase{"HLineClippedLeft", kWhole, [] { gs.routines.hLine(-5, 4, 10, 9); },
                  [](FlatRaster& f) { f.horizontal(0, 4, 10, 9); }},
-        EdgeCase{"HLineClippedBothEnds", {100, 0, 200, 819}, [] { gs.routines.hLine(-900, 4, 9000, 9); },
+        EdgeCase{"HLineClippedBothEnds",
+                 {100, 0, 200, 819},
+                 [] { gs.routines.hLine(-900, 4, 9000, 9); },
                  [](FlatRaster& f) { f.horizontal(100, 4, 200, 9); }},
-        EdgeCase{"HLineOnRowOutsideView", {0, 5, 639, 819}, [] { gs.routines.hLine(0, 4, 639, 9); },
+        EdgeCase{"HLineOnRowOutsideView",
+                 {0, 5, 639, 819},
+                 [] { gs.routines.hLine(0, 4, 639, 9); },
                  [](FlatRaster&) {}},
         EdgeCase{"VLineOnePixel", kWhole, [] { gs.routines.vLine(33, 7, 7, 9); },
                  [](FlatRaster& f) { f.put(33, 7, 9); }},
         EdgeCase{"VLineEndpointsReversed", kWhole, [] { gs.routines.vLine(33, 9, 3, 9); },
                  [](FlatRaster& f) { f.vertical(33, 3, 9, 9); }},
-        EdgeCase{"VLineClipped", {0, 50, 639, 60}, [] { gs.routines.vLine2(33, -100, 1000, 9); },
+        EdgeCase{"VLineClipped",
+                 {0, 50, 639, 60},
+                 [] { gs.routines.vLine2(33, -100, 1000, 9); },
                  [](FlatRaster& f) { f.vertical(33, 50, 60, 9); }},
-        EdgeCase{"VLineLeftOfView", {40, 0, 639, 819}, [] { gs.routines.vLine(33, 0, 100, 9); },
+        EdgeCase{"VLineLeftOfView",
+                 {40, 0, 639, 819},
+                 [] { gs.routines.vLine(33, 0, 100, 9); },
                  [](FlatRaster&) {}},
         EdgeCase{"VLineXorTwiceRestores", kWhole,
                  [] {
@@ -76,25 +84,32 @@ INSTANTIATE_TEST_SUITE_P(
                    const Rect16 r{1, 3, 3, 40};
                    gs.routines.fillRect(&r, 9);
                  },
-                 [](FlatRaster& f) { f.rectangle({1, 3, 3, 40}, 9); }},
+                 [](FlatRaster& f) {
+                   f.rectangle({1, 3, 3, 40}, 9);
+                 }},
         EdgeCase{"RectReversedIsEmpty", kWhole,
                  [] {
                    const Rect16 r{10, 3, 9, 40};
                    gs.routines.fillRect(&r, 9);
                  },
                  [](FlatRaster&) {}},
-        EdgeCase{"RectClippedToView", {5, 6, 50, 60},
+        EdgeCase{"RectClippedToView",
+                 {5, 6, 50, 60},
                  [] {
                    const Rect16 r{-10, -10, 20, 700};
                    gs.routines.fillRect(&r, 9);
                  },
-                 [](FlatRaster& f) { f.rectangle({5, 6, 20, 60}, 9); }},
+                 [](FlatRaster& f) {
+                   f.rectangle({5, 6, 20, 60}, 9);
+                 }},
         EdgeCase{"RectWholeRowsAtOnce", kWhole,
                  [] {
                    const Rect16 r{0, 90, 639, 120};  // rows 102/103 hold the window end
                    gs.routines.fillRect(&r, 9);
                  },
-                 [](FlatRaster& f) { f.rectangle({0, 90, 639, 120}, 9); }}),
+                 [](FlatRaster& f) {
+                   f.rectangle({0, 90, 639, 120}, 9);
+                 }}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
 
 // A figure placed on a window end: the picture is the same as without a crossing, and the
@@ -155,20 +170,92 @@ INSTANTIATE_TEST_SUITE_P(
     WindowEnds, WindowCrossings,
     ::testing::Values(
         // 65530 is row 102, column 250 at 640 bytes per row; row 81, column 730 at 800.
-        CrossingCase{"HLineCrossesInWindow", k64kGranule, 640, Figure::hline, 65530, 20, 0, {OneWindow(1)}},
-        CrossingCase{"HLineMapsThenCrosses", k64kGranule, 640, Figure::hline, 65530, 20, 5, {OneWindow(0), OneWindow(1)}},
+        CrossingCase{
+            "HLineCrossesInWindow", k64kGranule, 640, Figure::hline, 65530, 20, 0, {OneWindow(1)}},
+        CrossingCase{"HLineMapsThenCrosses",
+                     k64kGranule,
+                     640,
+                     Figure::hline,
+                     65530,
+                     20,
+                     5,
+                     {OneWindow(0), OneWindow(1)}},
         CrossingCase{"HLineEndsOnWindowEnd", k64kGranule, 640, Figure::hline, 65516, 20, 0, {}},
-        CrossingCase{"HLineStartsOnWindowEnd", k64kGranule, 640, Figure::hline, 65536, 20, 0, {OneWindow(1)}},
-        CrossingCase{"HLineStepsOneGranule", k4kGranule, 800, Figure::hline, 65530, 20, 0, {WriteOnly(1)}},
-        CrossingCase{"HLineMappedNeedsNoStep", k4kGranule, 800, Figure::hline, 65530, 20, 40, {WriteOnly(15)}},
+        CrossingCase{"HLineStartsOnWindowEnd",
+                     k64kGranule,
+                     640,
+                     Figure::hline,
+                     65536,
+                     20,
+                     0,
+                     {OneWindow(1)}},
+        CrossingCase{
+            "HLineStepsOneGranule", k4kGranule, 800, Figure::hline, 65530, 20, 0, {WriteOnly(1)}},
+        CrossingCase{"HLineMappedNeedsNoStep",
+                     k4kGranule,
+                     800,
+                     Figure::hline,
+                     65530,
+                     20,
+                     40,
+                     {WriteOnly(15)}},
         // A column crossing a window end continues in the next window at the same column.
-        CrossingCase{"VLineNextWindow", k64kGranule, 640, Figure::vline, 101 * 640 + 300, 5, 0, {OneWindow(1)}},
-        CrossingCase{"VLineMapsThenNextWindow", k4kGranule, 800, Figure::vline, 5 * 800 + 30, 100, 0, {WriteOnly(16)}},
-        CrossingCase{"VLineLastPixelOnWindowEnd", k64kGranule, 640, Figure::vline, 100 * 640 + 256, 3, 0, {OneWindow(1)}},
-        CrossingCase{"VLineNoStepAfterLastPixel", k64kGranule, 640, Figure::vline, 100 * 640 + 256, 2, 0, {}},
-        CrossingCase{"RectRowCrossesWindowEnd", k64kGranule, 640, Figure::rect, 101 * 640 + 300, 100, 0, {OneWindow(1)}},
-        CrossingCase{"RectMapsFirstRow", k4kGranule, 800, Figure::rect, 81 * 800 + 700, 90, 40, {WriteOnly(15)}},
-        CrossingCase{"RectNextWindowBetweenRows", k4kGranule, 800, Figure::rect, 117 * 800 + 500, 90, 7, {WriteOnly(23)}}),
+        CrossingCase{"VLineNextWindow",
+                     k64kGranule,
+                     640,
+                     Figure::vline,
+                     101 * 640 + 300,
+                     5,
+                     0,
+                     {OneWindow(1)}},
+        CrossingCase{"VLineMapsThenNextWindow",
+                     k4kGranule,
+                     800,
+                     Figure::vline,
+                     5 * 800 + 30,
+                     100,
+                     0,
+                     {WriteOnly(16)}},
+        CrossingCase{"VLineLastPixelOnWindowEnd",
+                     k64kGranule,
+                     640,
+                     Figure::vline,
+                     100 * 640 + 256,
+                     3,
+                     0,
+                     {OneWindow(1)}},
+        CrossingCase{"VLineNoStepAfterLastPixel",
+                     k64kGranule,
+                     640,
+                     Figure::vline,
+                     100 * 640 + 256,
+                     2,
+                     0,
+                     {}},
+        CrossingCase{"RectRowCrossesWindowEnd",
+                     k64kGranule,
+                     640,
+                     Figure::rect,
+                     101 * 640 + 300,
+                     100,
+                     0,
+                     {OneWindow(1)}},
+        CrossingCase{"RectMapsFirstRow",
+                     k4kGranule,
+                     800,
+                     Figure::rect,
+                     81 * 800 + 700,
+                     90,
+                     40,
+                     {WriteOnly(15)}},
+        CrossingCase{"RectNextWindowBetweenRows",
+                     k4kGranule,
+                     800,
+                     Figure::rect,
+                     117 * 800 + 500,
+                     90,
+                     7,
+                     {WriteOnly(23)}}),
     [](const ::testing::TestParamInfo<CrossingCase>& info) { return info.param.name; });
 
 // Random spans, columns, rectangles and pixels with random views: the card shows what the
@@ -198,7 +285,8 @@ TEST_P(RandomFigures, MatchTheReferenceAndTheImage) {
         case 2: gs.routines.vLineXor(a, c, d, colour); break;
         case 3: {
           const Rect16 r{static_cast<int16_t>(std::min(a, b)), static_cast<int16_t>(std::min(c, d)),
-                         static_cast<int16_t>(std::max(a, b)), static_cast<int16_t>(std::max(c, d))};
+                         static_cast<int16_t>(std::max(a, b)),
+                         static_cast<int16_t>(std::max(c, d))};
           gs.routines.fillRect(&r, colour);
           break;
         }
@@ -210,9 +298,10 @@ TEST_P(RandomFigures, MatchTheReferenceAndTheImage) {
       case 1: expected.vertical(a, c, d, colour); break;
       case 2: expected.vertical(a, c, d, colour, true); break;
       case 3:
-        expected.rectangle({static_cast<int16_t>(std::min(a, b)), static_cast<int16_t>(std::min(c, d)),
-                            static_cast<int16_t>(std::max(a, b)), static_cast<int16_t>(std::max(c, d))},
-                           colour);
+        expected.rectangle(
+            {static_cast<int16_t>(std::min(a, b)), static_cast<int16_t>(std::min(c, d)),
+             static_cast<int16_t>(std::max(a, b)), static_cast<int16_t>(std::max(c, d))},
+            colour);
         break;
       default: expected.put(a, c, colour); break;
     }

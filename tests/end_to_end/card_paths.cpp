@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "svga/chips/chip_identity.h"
-#include "svga/chips/chip_names.h"
-#include "svga/chips/detect_chipset.h"
 #include "end_to_end/in_process_run.h"
 #include "machine/cards/card.h"
 #include "machine/vesa/vesa_modes.h"
 #include "machine/virtual_pc.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/chip_names.h"
+#include "svga/chips/detect_chipset.h"
 #include "svga/platform/machine.h"
 
 namespace end_to_end {
@@ -41,11 +41,10 @@ CardExpectation ExpectedPath(const vpc::CardEntry& card, uint16_t mode) {
   }
   const vpc::VesaPersonality* vesa = pc->card().vesaPersonality();
   const vpc::VesaModeDefinition* definition = vpc::FindVesaMode(mode);
-  const bool listed =
-      vesa != nullptr && std::any_of(vesa->modes.begin(), vesa->modes.end(),
-                                     [&](const vpc::VesaModeEntry& entry) {
-                                       return entry.number == mode;
-                                     });
+  const bool listed = vesa != nullptr && std::any_of(vesa->modes.begin(), vesa->modes.end(),
+                                                     [&](const vpc::VesaModeEntry& entry) {
+                                                       return entry.number == mode;
+                                                     });
   if (!listed || definition == nullptr) {
     expectation.path = ProgramPath::mode_refused;
     expectation.why = "the card's VESA BIOS has no such mode";

@@ -18,8 +18,8 @@ enum class ProgramPath {
 
 struct CardExpectation {
   ProgramPath path = ProgramPath::no_chip_routines;
-  std::string why;         // in words, for messages
-  uint32_t vram_kb = 0;    // the card's video memory
+  std::string why;       // in words, for messages
+  uint32_t vram_kb = 0;  // the card's video memory
 };
 
 inline constexpr uint16_t kMode640x480 = 0x101;  // 257

@@ -7,14 +7,14 @@
 #include <sstream>
 #include <string_view>
 
-#include "svga/chips/chip_driver.h"
-#include "svga/chips/chip_identity.h"
-#include "svga/chips/video_bios.h"
-#include "svga/core/graphics_state.h"
 #include "frontends/key_codes.h"
 #include "frontends/key_script.h"
 #include "launcher/launcher.h"
 #include "machine/machine_host.h"
+#include "svga/chips/chip_driver.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/chips/video_bios.h"
+#include "svga/core/graphics_state.h"
 #include "svga/platform/machine.h"
 #include "test/test_program.h"
 

@@ -44,8 +44,8 @@ long NumberAfter(const std::string& text, const std::string& label) {
 TEST(LauncherRun, ScriptedRunEndsWithFindingsAndSnapshotsEveryGraphicsWait) {
   ScratchDirectory scratch;
   const fs::path snapshots = scratch.path() / "snaps";
-  const ConsoleRun run = RunSvgatest({"--display", "none", "--snapshots", snapshots.string(),
-                                      "--keys", "257\n0\n0\n0\n"});
+  const ConsoleRun run = RunSvgatest(
+      {"--display", "none", "--snapshots", snapshots.string(), "--keys", "257\n0\n0\n0\n"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.rfind("\nSVGA test program :", 0), 0u) << run.out;

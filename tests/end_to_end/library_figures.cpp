@@ -1,12 +1,12 @@
 #include "end_to_end/library_figures.h"
 
+#include "end_to_end/in_process_run.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "svga/view/view.h"
-#include "svga/targets/image_target.h"
 #include "svga/draw/lines.h"
-#include "end_to_end/in_process_run.h"
 #include "svga/platform/machine.h"
+#include "svga/targets/image_target.h"
+#include "svga/view/view.h"
 
 namespace end_to_end {
 

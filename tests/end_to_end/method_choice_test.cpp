@@ -91,8 +91,8 @@ TEST(MethodChoice, OnlyLowerCaseQStopsThePanningAndTheHorizontalLoopEndsAtPhysx)
   script.horizontal_steps = 100000;  // never q: the loop must end by itself
   script.vertical_steps = 700;       // Q 700 times, then q
   SequenceObserver observer(script);
-  const ConsoleRun run = RunVesaGraphics(kCard, svgatest::kScanlineK8,
-                                         svgatest::kDisplayStart18Bit, observer);
+  const ConsoleRun run =
+      RunVesaGraphics(kCard, svgatest::kScanlineK8, svgatest::kDisplayStart18Bit, observer);
   ASSERT_NE(run.exit_status, kModeNotSet) << run.err;
   for (const std::string& problem : observer.problems()) ADD_FAILURE() << problem;
   EXPECT_EQ(observer.waitsIn(Phase::horizontal_panning), 640);

@@ -18,7 +18,7 @@ TEST(ModeAnswer, BelowTwoHundredFiftySixOrNoNumberIsMode257) {
     const char* answer;
     uint16_t mode;
   } cases[] = {
-      {"0", 0x101},   {"255", 0x101}, {"-1", 0x101}, {"abc", 0x101},
+      {"0", 0x101},   {"255", 0x101}, {"-1", 0x101},  {"abc", 0x101},
       {"256", 0x100}, {"257", 0x101}, {"259", 0x103}, {"261", 0x105},
   };
   int checked = 0;
@@ -39,8 +39,7 @@ TEST(ModeAnswer, BelowTwoHundredFiftySixOrNoNumberIsMode257) {
     ++checked;
   }
   if (checked == 0) {
-    GTEST_SKIP() << card.name << " sets none of the modes: "
-                 << ExpectedPath(card, 0x101).why;
+    GTEST_SKIP() << card.name << " sets none of the modes: " << ExpectedPath(card, 0x101).why;
   }
 }
 

@@ -55,7 +55,8 @@ int64_t ReachFromFindings(const std::string& console) {
   const std::string label = "\n\nExtra mem test result => ";
   const size_t at = console.find(label);
   long kb = 0;
-  if (at == std::string::npos || std::sscanf(console.c_str() + at + label.size(), "%ld", &kb) != 1) {
+  if (at == std::string::npos ||
+      std::sscanf(console.c_str() + at + label.size(), "%ld", &kb) != 1) {
     return kWholeMemory;
   }
   return int64_t(kb) * 1024;
@@ -68,7 +69,8 @@ void ExpectPictures(const SequenceObserver& observer, const SequenceScript& scri
   const GraphicsStart& start = observer.start();
   EXPECT_EQ(observer.waitsIn(Phase::bank_fill), observer.expectedFillWaits());
   EXPECT_EQ(observer.waitsIn(Phase::bank_fill_end), 1);
-  for (Phase phase : {Phase::fan, Phase::flip, Phase::fan_again, Phase::mirror, Phase::rectangles}) {
+  for (Phase phase :
+       {Phase::fan, Phase::flip, Phase::fan_again, Phase::mirror, Phase::rectangles}) {
     EXPECT_EQ(observer.waitsIn(phase), 1) << PhaseName(phase);
   }
   EXPECT_EQ(observer.waitsIn(Phase::horizontal_panning), script.horizontal_steps + 1);
@@ -91,8 +93,9 @@ void ExpectPictures(const SequenceObserver& observer, const SequenceScript& scri
   if (reach_bytes != kWholeMemory && logical_bytes > reach_bytes) {
     // The chip's bank register wraps before the end of the logical screen, which video
     // memory then holds folded over itself: no figure to compare with.
-    ::testing::Test::RecordProperty("logical_screen_wraps",
-                   std::to_string(logical_bytes) + " bytes over " + std::to_string(reach_bytes));
+    ::testing::Test::RecordProperty(
+        "logical_screen_wraps",
+        std::to_string(logical_bytes) + " bytes over " + std::to_string(reach_bytes));
     return;
   }
   const LibraryImage rectangles = NestedRectangles(logical.width, logical.height, width);

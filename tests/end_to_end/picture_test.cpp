@@ -33,13 +33,12 @@ TEST_P(PictureTest, ScreensAtTheKeyWaitsShowTheExpectedFigures) {
   ExpectPictures(observer, script, ReachFromFindings(run.out));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CardsAndBankingMethods, PictureTest,
-    ::testing::Combine(CatalogueCards(), ::testing::Values(0, 1, 2)),
-    [](const auto& info) {
-      return CardTestName(std::get<0>(info.param).name) + "_banking_" +
-             std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(CardsAndBankingMethods, PictureTest,
+                         ::testing::Combine(CatalogueCards(), ::testing::Values(0, 1, 2)),
+                         [](const auto& info) {
+                           return CardTestName(std::get<0>(info.param).name) + "_banking_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace end_to_end

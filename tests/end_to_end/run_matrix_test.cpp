@@ -35,10 +35,10 @@ long NumberAfter(const std::string& text, const std::string& label) {
 }
 
 void ExpectFindings(const std::string& out) {
-  for (const char* label : {"\nWrite window location => 0x", "\nRead  window location => 0x",
-                            "\nBank granularity      => ", "\nBank size             => ",
-                            "\nDual banks            => ", "\nSeparate read&write   => ",
-                            "\n\nExtra mem test result => "}) {
+  for (const char* label :
+       {"\nWrite window location => 0x", "\nRead  window location => 0x",
+        "\nBank granularity      => ", "\nBank size             => ", "\nDual banks            => ",
+        "\nSeparate read&write   => ", "\n\nExtra mem test result => "}) {
     EXPECT_TRUE(Contains(out, label)) << label;
   }
   ASSERT_GE(out.size(), std::string(kEnd).size());
@@ -67,18 +67,19 @@ TEST_P(RunMatrix, EveryMethodCombinationEndsWithItsFindings) {
 
   for (int scanline = 0; scanline <= 2; ++scanline) {
     for (int offset = 0; offset <= 2; ++offset) {
-      SCOPED_TRACE("banking " + std::to_string(banking) + ", scanline " +
-                   std::to_string(scanline) + ", display offset " + std::to_string(offset) +
-                   " (" + expected.why + ")");
-      const std::string keys = "257\n" + std::to_string(scanline) + "\n" +
-                               std::to_string(offset) + "\n" + std::to_string(banking) + "\n";
+      SCOPED_TRACE("banking " + std::to_string(banking) + ", scanline " + std::to_string(scanline) +
+                   ", display offset " + std::to_string(offset) + " (" + expected.why + ")");
+      const std::string keys = "257\n" + std::to_string(scanline) + "\n" + std::to_string(offset) +
+                               "\n" + std::to_string(banking) + "\n";
       ScriptObserver script(keys);
       const ConsoleRun run = RunProgram(card_name, 0, script);
       ASSERT_EQ(run.err, "");
       EXPECT_TRUE(Contains(run.out, kSupport)) << run.out;
       EXPECT_TRUE(Contains(run.out, "\n\nSelect mode (257,259,261)  => 257\n"));
-      EXPECT_TRUE(Contains(run.out, "\nSelect banking method (0-Std, 1-Attempt 64kb banks, "
-                                    "2-Simplest possible) => " + std::to_string(banking) + "\n"));
+      EXPECT_TRUE(Contains(run.out,
+                           "\nSelect banking method (0-Std, 1-Attempt 64kb banks, "
+                           "2-Simplest possible) => " +
+                               std::to_string(banking) + "\n"));
       ExpectFindings(run.out);
       const long memory_kb = NumberAfter(run.out, "\n\nExtra mem test result => ");
       if (expected.path == ProgramPath::mode_refused) {
@@ -95,20 +96,20 @@ TEST_P(RunMatrix, EveryMethodCombinationEndsWithItsFindings) {
       } else {
         // No wrap within 257 banks prints 0; a bank register narrower than the memory
         // wraps earlier, at the memory it reaches.
-        EXPECT_TRUE(memory_kb == 0 || (memory_kb * 1024 % granularity == 0 &&
-                                       memory_kb * 1024 <= 256 * granularity))
+        EXPECT_TRUE(memory_kb == 0 ||
+                    (memory_kb * 1024 % granularity == 0 && memory_kb * 1024 <= 256 * granularity))
             << memory_kb;
       }
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CardsAndBankingMethods, RunMatrix, ::testing::Combine(CatalogueCards(), ::testing::Values(0, 1, 2)),
-    [](const auto& info) {
-      return CardTestName(std::get<0>(info.param).name) + "_banking_" +
-             std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(CardsAndBankingMethods, RunMatrix,
+                         ::testing::Combine(CatalogueCards(), ::testing::Values(0, 1, 2)),
+                         [](const auto& info) {
+                           return CardTestName(std::get<0>(info.param).name) + "_banking_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace end_to_end

@@ -10,10 +10,10 @@ std::string Rgb(const std::array<uint8_t, 3>& colour) {
 
 }  // namespace
 
-std::string DescribeMismatch(const vpc::Frame& frame, const vpc::DisplaySnapshot& display,
-                             int x, int y, int expected_index, int mismatches) {
-  return std::to_string(mismatches) + " pixels differ; the first at (" + std::to_string(x) +
-         "," + std::to_string(y) + ") shows " + Rgb(frame.pixel(x, y)) + " instead of index " +
+std::string DescribeMismatch(const vpc::Frame& frame, const vpc::DisplaySnapshot& display, int x,
+                             int y, int expected_index, int mismatches) {
+  return std::to_string(mismatches) + " pixels differ; the first at (" + std::to_string(x) + "," +
+         std::to_string(y) + ") shows " + Rgb(frame.pixel(x, y)) + " instead of index " +
          std::to_string(expected_index) + " (" + Rgb(IndexColour(display, expected_index)) + ")";
 }
 

@@ -18,8 +18,8 @@ inline std::array<uint8_t, 3> IndexColour(const vpc::DisplaySnapshot& display, i
           vpc::DacComponentTo8Bit(entry[2])};
 }
 
-std::string DescribeMismatch(const vpc::Frame& frame, const vpc::DisplaySnapshot& display,
-                             int x, int y, int expected_index, int mismatches);
+std::string DescribeMismatch(const vpc::Frame& frame, const vpc::DisplaySnapshot& display, int x,
+                             int y, int expected_index, int mismatches);
 
 // `expected(x, y)` gives the index pixel (x, y) should show, or -1 where anything goes.
 // Empty when every pixel matches; otherwise where the first one differs and how many do.

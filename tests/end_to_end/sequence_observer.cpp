@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdio>
 
-#include "svga/chips/chip_driver.h"
-#include "svga/chips/chip_identity.h"
-#include "svga/core/graphics_state.h"
 #include "end_to_end/screen_compare.h"
 #include "frontends/key_codes.h"
 #include "machine/vga/vga_core.h"
+#include "svga/chips/chip_driver.h"
+#include "svga/chips/chip_identity.h"
+#include "svga/core/graphics_state.h"
 
 namespace end_to_end {
 
@@ -79,24 +79,19 @@ void SequenceObserver::observe(vpc::VirtualPc& pc) {
     case Phase::bank_fill:
       if (script_.check_bank_fill) checkBankFill(pc, step_ + 1);
       break;
-    case Phase::bank_fill_end:
-      checkBankFill(pc, fill_waits_);
-      break;
+    case Phase::bank_fill_end: checkBankFill(pc, fill_waits_); break;
     case Phase::fan:
     case Phase::flip:
     case Phase::fan_again:
     case Phase::mirror:
-    case Phase::rectangles:
-      keep(pc, phase_, 0);
-      break;
+    case Phase::rectangles: keep(pc, phase_, 0); break;
     case Phase::horizontal_panning:
       if (script_.kept_horizontal_steps.count(step_)) keep(pc, phase_, step_);
       break;
     case Phase::vertical_panning:
       if (script_.kept_vertical_steps.count(step_)) keep(pc, phase_, step_);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -162,8 +157,8 @@ void SequenceObserver::beginGraphics(const vpc::DisplaySnapshot& display) {
   start_.display_start_routine = svga::chip_driver.displayStartRoutine != nullptr;
   if (start_.bank_granularity > 0) {
     const int64_t screen_bytes = int64_t(gs.physx) * gs.physy;
-    fill_waits_ = static_cast<int>((screen_bytes + start_.bank_granularity - 1) /
-                                   start_.bank_granularity);
+    fill_waits_ =
+        static_cast<int>((screen_bytes + start_.bank_granularity - 1) / start_.bank_granularity);
   }
   if (display.width != gs.physx || display.height != gs.physy) {
     problem("the screen shows " + std::to_string(display.width) + "x" +
@@ -194,9 +189,9 @@ void SequenceObserver::checkBankFill(vpc::VirtualPc& pc, int filled_banks) {
 
 void SequenceObserver::keep(vpc::VirtualPc& pc, Phase phase, int step) {
   const vpc::VgaCore& vga = pc.vga();
-  const CrtcRegisters registers{vga.reg(vpc::VgaUnit::crtc, 0x13), vga.reg(vpc::VgaUnit::crtc, 0x0C),
-                                vga.reg(vpc::VgaUnit::crtc, 0x0D),
-                                vga.reg(vpc::VgaUnit::attribute, 0x13)};
+  const CrtcRegisters registers{
+      vga.reg(vpc::VgaUnit::crtc, 0x13), vga.reg(vpc::VgaUnit::crtc, 0x0C),
+      vga.reg(vpc::VgaUnit::crtc, 0x0D), vga.reg(vpc::VgaUnit::attribute, 0x13)};
   kept_.push_back(KeptScreen{phase, step, pc.renderFrame(), vga.snapshot(), registers});
 }
 

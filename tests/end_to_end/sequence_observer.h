@@ -21,9 +21,9 @@
 namespace end_to_end {
 
 enum class Phase {
-  dialogue,           // text mode before graphics
-  bank_fill,          // one wait per bank filled
-  bank_fill_end,      // the one more wait after the fill
+  dialogue,       // text mode before graphics
+  bank_fill,      // one wait per bank filled
+  bank_fill_end,  // the one more wait after the fill
   fan,
   flip,
   fan_again,
@@ -31,7 +31,7 @@ enum class Phase {
   rectangles,
   horizontal_panning,
   vertical_panning,
-  closing,            // text mode after graphics, or a path without graphics
+  closing,  // text mode after graphics, or a path without graphics
 };
 const char* PhaseName(Phase phase);
 
@@ -52,7 +52,7 @@ struct SequenceScript {
 
 // What the library and the screen said at the first graphics wait.
 struct GraphicsStart {
-  int screen_width = 0;   // the displayed picture
+  int screen_width = 0;  // the displayed picture
   int screen_height = 0;
   uint32_t start_byte = 0;
   uint32_t line_bytes = 0;

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "end_to_end/card_paths.h"
+#include "end_to_end/in_process_run.h"
 #include "svga/chips/chip_identity.h"
 #include "svga/chips/chip_names.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
-#include "end_to_end/card_paths.h"
-#include "end_to_end/in_process_run.h"
 #include "svga/platform/addresses.h"
 
 namespace end_to_end {
@@ -59,8 +59,8 @@ const std::string kBanner =
 std::string Dialogue(const std::string& mode, const std::string& scanline,
                      const std::string& offset, const std::string& banking) {
   return "\n\nProtected mode support exists."
-         "\n\nSelect mode (257,259,261)  => " + mode +
-         "\nSelect scanline length method (0-Std, 1-K8, 2-K4) => " + scanline +
+         "\n\nSelect mode (257,259,261)  => " +
+         mode + "\nSelect scanline length method (0-Std, 1-K8, 2-K4) => " + scanline +
          "\nSelect display offset method (0-Std, 1-19 bit, 2-18 bit) => " + offset +
          "\nSelect banking method (0-Std, 1-Attempt 64kb banks, 2-Simplest possible) => " +
          banking + "\nPress any key to start graphics\n";

@@ -24,11 +24,10 @@ TEST_P(VesaBanking, VisualTestsShowTheirFiguresAndTheMemoryTestFindsTheMemory) {
   ASSERT_NE(card, nullptr);
   const SequenceScript script = PictureScript("");
   SequenceObserver observer(script);
-  const ConsoleRun run = RunVesaGraphics(GetParam(), svgatest::kScanlineK8,
-                                         svgatest::kDisplayStart18Bit, observer);
+  const ConsoleRun run =
+      RunVesaGraphics(GetParam(), svgatest::kScanlineK8, svgatest::kDisplayStart18Bit, observer);
   ASSERT_NE(run.exit_status, kModeNotSet) << run.err;
-  ExpectPictures(observer, script,
-                 run.exit_status > 0 ? int64_t(run.exit_status) : kWholeMemory);
+  ExpectPictures(observer, script, run.exit_status > 0 ? int64_t(run.exit_status) : kWholeMemory);
   const int64_t granularity = observer.start().bank_granularity;
   ASSERT_GT(granularity, 0);
   if (int64_t(card->default_vram_kb) * 1024 / granularity <= 256) {

@@ -1,10 +1,10 @@
 #include "end_to_end/vesa_graphics_run.h"
 
 #include "svga/chips/detect_chipset.h"
-#include "svga/view/view.h"
 #include "svga/modes/close_graphics.h"
 #include "svga/modes/init_graphics.h"
 #include "svga/modes/set_s8_mode.h"
+#include "svga/view/view.h"
 #include "test/test_program.h"
 #include "test/test_routines.h"
 

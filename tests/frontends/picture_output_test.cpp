@@ -150,12 +150,11 @@ TEST(HalfBlocks, FitKeepsProportionsAndNeverEnlarges) {
     int width, height, columns, rows;
     PictureSize expected;
   } cases[] = {
-      {2, 2, 80, 24, {2, 2}},        // small pictures stay as they are
-      {80, 48, 80, 24, {80, 48}},    // exactly fits
+      {2, 2, 80, 24, {2, 2}},          // small pictures stay as they are
+      {80, 48, 80, 24, {80, 48}},      // exactly fits
       {320, 200, 120, 40, {120, 75}},  // width limits
       {320, 200, 200, 20, {64, 40}},   // height limits (two pixels per row)
-      {640, 480, 80, 24, {64, 48}},
-      {1, 1000, 80, 24, {1, 48}},      // never narrower than one pixel
+      {640, 480, 80, 24, {64, 48}},   {1, 1000, 80, 24, {1, 48}},  // never narrower than one pixel
       {0, 10, 80, 24, {0, 0}},
   };
   for (const auto& test : cases) {
@@ -166,10 +165,11 @@ TEST(HalfBlocks, FitKeepsProportionsAndNeverEnlarges) {
 
 TEST(HalfBlocks, ScaleDownAveragesTheCoveredPixels) {
   // 4x2 to 2x1: each target pixel averages a 2x2 block.
-  const vpc::Frame frame = MakeFrame(4, 2, {
-      0, 0, 0,    100, 10, 0,   255, 0, 0,  255, 0, 0,
-      0, 0, 100,  100, 30, 0,   0, 255, 0,  0, 255, 1,
-  });
+  const vpc::Frame frame = MakeFrame(
+      4, 2,
+      {
+          0, 0, 0, 100, 10, 0, 255, 0, 0, 255, 0, 0, 0, 0, 100, 100, 30, 0, 0, 255, 0, 0, 255, 1,
+      });
   const vpc::Frame scaled = ScaleDown(frame, {2, 1});
   ASSERT_EQ(scaled.width, 2);
   ASSERT_EQ(scaled.height, 1);
@@ -182,34 +182,32 @@ TEST(HalfBlocks, EncodesUpperAndLowerPixelsAsForegroundAndBackground) {
   const vpc::Frame two_by_two = MakeFrame(2, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
   EXPECT_EQ(EncodeHalfBlocks(two_by_two, {80, 24}),
             "\x1b[1;1H"
-            "\x1b[38;2;255;0;0;48;2;0;0;255m" + block +
-            "\x1b[38;2;0;255;0;48;2;255;255;255m" + block +
-            "\x1b[0m\x1b[K\x1b[J");
+            "\x1b[38;2;255;0;0;48;2;0;0;255m" +
+                block + "\x1b[38;2;0;255;0;48;2;255;255;255m" + block + "\x1b[0m\x1b[K\x1b[J");
 
   // Unchanged colours are not sent again; an odd last row has no lower pixel and shows
   // the terminal's own background.
-  const vpc::Frame three_by_three = MakeFrame(3, 3, {
-      9, 9, 9,  9, 9, 9,  9, 9, 9,
-      1, 2, 3,  1, 2, 3,  4, 5, 6,
-      7, 7, 7,  7, 7, 7,  7, 7, 7,
-  });
+  const vpc::Frame three_by_three =
+      MakeFrame(3, 3,
+                {
+                    9, 9, 9, 9, 9, 9, 9, 9, 9, 1, 2, 3, 1, 2, 3, 4, 5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7,
+                });
   EXPECT_EQ(EncodeHalfBlocks(three_by_three, {80, 24}),
             "\x1b[1;1H"
-            "\x1b[38;2;9;9;9;48;2;1;2;3m" + block + block +
-            "\x1b[48;2;4;5;6m" + block +
-            "\x1b[0m\x1b[K"
-            "\x1b[2;1H"
-            "\x1b[38;2;7;7;7;49m" + block + block + block +
-            "\x1b[0m\x1b[K\x1b[J");
+            "\x1b[38;2;9;9;9;48;2;1;2;3m" +
+                block + block + "\x1b[48;2;4;5;6m" + block +
+                "\x1b[0m\x1b[K"
+                "\x1b[2;1H"
+                "\x1b[38;2;7;7;7;49m" +
+                block + block + block + "\x1b[0m\x1b[K\x1b[J");
 }
 
 TEST(HalfBlocks, ScalesToTheTerminal) {
   // 4x4 of one colour in a 2x1 terminal: two cells of that colour, one row.
   const vpc::Frame frame = MakeFrame(4, 4, std::vector<uint8_t>(4 * 4 * 3, 200));
   const std::string block = "\xE2\x96\x80";
-  EXPECT_EQ(EncodeHalfBlocks(frame, {2, 1}),
-            "\x1b[1;1H\x1b[38;2;200;200;200;48;2;200;200;200m" + block + block +
-            "\x1b[0m\x1b[K\x1b[J");
+  EXPECT_EQ(EncodeHalfBlocks(frame, {2, 1}), "\x1b[1;1H\x1b[38;2;200;200;200;48;2;200;200;200m" +
+                                                 block + block + "\x1b[0m\x1b[K\x1b[J");
 }
 
 }  // namespace

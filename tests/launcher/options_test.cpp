@@ -36,8 +36,8 @@ Outcome RunWith(const std::vector<std::string>& arguments) {
 
 TEST(Options, ReadsEveryOptionInBothForms) {
   const std::vector<std::string_view> arguments = {
-      "--card=some-card", "--vram", "512",        "--display=none", "--clock", "virtual",
-      "--keys",           "ab\\n", "--snapshots", "shots"};
+      "--card=some-card", "--vram", "512",   "--display=none", "--clock",
+      "virtual",          "--keys", "ab\\n", "--snapshots",    "shots"};
   Options options;
   std::string error;
   ASSERT_TRUE(ParseOptions(arguments, options, error)) << error;
@@ -58,8 +58,14 @@ TEST(Options, DefaultsLaterOptionsAndActions) {
     std::optional<vpc::ClockMode> clock;
   } cases[] = {
       {{}, Action::run, std::nullopt, std::nullopt},
-      {{"--display", "none", "--display", "terminal"}, Action::run, DisplayChoice::terminal, std::nullopt},
-      {{"--display", "window", "--clock", "host"}, Action::run, DisplayChoice::window, vpc::ClockMode::host},
+      {{"--display", "none", "--display", "terminal"},
+       Action::run,
+       DisplayChoice::terminal,
+       std::nullopt},
+      {{"--display", "window", "--clock", "host"},
+       Action::run,
+       DisplayChoice::window,
+       vpc::ClockMode::host},
       {{"--list-cards"}, Action::list_cards, std::nullopt, std::nullopt},
       {{"--list-cards", "--help"}, Action::help, std::nullopt, std::nullopt},
       {{"-h"}, Action::help, std::nullopt, std::nullopt},

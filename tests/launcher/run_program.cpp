@@ -24,7 +24,8 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
     dup2(err_pipe[1], STDERR_FILENO);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     // No display for the child: a run must not open windows on the developer's screen.
     unsetenv("DISPLAY");

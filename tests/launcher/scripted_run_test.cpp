@@ -24,7 +24,9 @@ TEST(ScriptedRun, KeysComeFromTheOptionOrStandardInputAndEndInQ) {
     std::string expected;
   } cases[] = {
       {"--keys", {"--display", "none", "--keys", "259\n"}, "", prompt + "259\n"},
-      {"--keys wins over standard input", {"--display", "none", "--keys", "259\n"}, "261\n",
+      {"--keys wins over standard input",
+       {"--display", "none", "--keys", "259\n"},
+       "261\n",
        prompt + "259\n"},
       {"standard input", {"--display", "none"}, "261\n", prompt + "261\n"},
       {"extended key", {"--display", "none", "--keys", "25\\U"}, "", prompt + "25\n"},
@@ -42,7 +44,8 @@ TEST(ScriptedRun, BadOptionEndsWithStatusTwoAndOneLine) {
   const ProgramRun run = RunProgram(kSvgatest, {"--card", "no-such-card"}, "");
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "svgatest: unknown card 'no-such-card' (svgatest --list-cards shows the cards)\n");
+  EXPECT_EQ(run.err,
+            "svgatest: unknown card 'no-such-card' (svgatest --list-cards shows the cards)\n");
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_P(VideoBiosModeTest, ModeSetFillsTheBiosDataArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, VideoBiosModeTest,
-                         ::testing::Values(ModeCase{0x03, 80, 0x1000, 16}, ModeCase{0x13, 40, 0xFA00, 8}));
+                         ::testing::Values(ModeCase{0x03, 80, 0x1000, 16},
+                                           ModeCase{0x13, 40, 0xFA00, 8}));
 
 TEST_F(VideoBiosTest, Mode13ClearsTheWindowAndLoadsTheDefaultPalette) {
   RealModeInt(*pc, 0x10, Ax(0x0013));  // the window at A0000h exists from here on

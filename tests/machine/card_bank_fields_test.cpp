@@ -35,9 +35,8 @@ constexpr uint16_t kXr = 0x3D6;
 // setup mode (46E8h on the 82C45x, 3C3h on the 655xx).
 const std::vector<RegisterWrite> kCirrus54Key = {Indexed(kSequencer, 0x06, 0x12)};
 const std::vector<RegisterWrite> kCirrus64Key = {Indexed(kGraphics, 0x0A, 0xEC)};
-const std::vector<RegisterWrite> kWdKeys = {Indexed(kGraphics, 0x0F, 0x05),
-                                            Indexed(kCrtc, 0x29, 0x85),
-                                            Indexed(kSequencer, 0x06, 0x48)};
+const std::vector<RegisterWrite> kWdKeys = {
+    Indexed(kGraphics, 0x0F, 0x05), Indexed(kCrtc, 0x29, 0x85), Indexed(kSequencer, 0x06, 0x48)};
 const std::vector<RegisterWrite> kChipsIsaXr = {Plain(0x46E8, 0x18), Plain(0x103, 0x80),
                                                 Plain(0x46E8, 0x08)};
 const std::vector<RegisterWrite> kChips655xxXr = {Plain(0x3C3, 0x18), Plain(0x103, 0x80),
@@ -72,40 +71,40 @@ struct BankField {
   std::vector<RegisterWrite> setup;  // keys and the paging bits the field needs
   uint16_t port;
   uint8_t index;
-  uint8_t implemented;   // the bits of the field that stick
+  uint8_t implemented;  // the bits of the field that stick
   uint32_t granularity;
-  uint32_t window;       // where the field's bank shows
-  bool write_view;       // the field is a write bank (else it is read, or both)
+  uint32_t window;  // where the field's bank shows
+  bool write_view;  // the field is a write bank (else it is read, or both)
 };
 
 TEST(CardBankFields, BanksKeepTheirBitsAndWrapAtTheEndOfMemory) {
   const std::initializer_list<BankField> fields = {
       {"cirrus-gd5434", 2048, kCirrus54Key, kGraphics, 0x09, 0xFF, 0x1000, 0xA0000, false},
-      {"cirrus-gd5434", 2048, Then(kCirrus54Key, {Indexed(kGraphics, 0x0B, 0x20)}), kGraphics,
-       0x09, 0xFF, 0x4000, 0xA0000, false},
-      {"cirrus-gd5434", 1024, Then(kCirrus54Key, {Indexed(kGraphics, 0x0B, 0x21)}), kGraphics,
-       0x0A, 0xFF, 0x4000, 0xA8000, true},
+      {"cirrus-gd5434", 2048, Then(kCirrus54Key, {Indexed(kGraphics, 0x0B, 0x20)}), kGraphics, 0x09,
+       0xFF, 0x4000, 0xA0000, false},
+      {"cirrus-gd5434", 1024, Then(kCirrus54Key, {Indexed(kGraphics, 0x0B, 0x21)}), kGraphics, 0x0A,
+       0xFF, 0x4000, 0xA8000, true},
       {"cirrus-avga2", 512, kCirrus54Key, kGraphics, 0x09, 0x7F, 0x1000, 0xA0000, true},
-      {"cirrus-gd6215", 512, Then(kCirrus54Key, {Indexed(kGraphics, 0x0B, 0x01)}), kGraphics,
-       0x0A, 0x7F, 0x1000, 0xA8000, false},
-      {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x0D, 0x01)}), kGraphics,
-       0x0E, 0xFF, 0x1000, 0xA0000, false},
-      {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x0D, 0x01)}), kGraphics,
-       0x0F, 0xFF, 0x1000, 0xA0000, true},
-      {"cirrus-gd6440", 512, Then(kCirrus64Key, {Indexed(kGraphics, 0x0D, 0x05)}), kGraphics,
-       0x0E, 0xFF, 0x1000, 0xA8000, true},
+      {"cirrus-gd6215", 512, Then(kCirrus54Key, {Indexed(kGraphics, 0x0B, 0x01)}), kGraphics, 0x0A,
+       0x7F, 0x1000, 0xA8000, false},
+      {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x0D, 0x01)}), kGraphics, 0x0E,
+       0xFF, 0x1000, 0xA0000, false},
+      {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x0D, 0x01)}), kGraphics, 0x0F,
+       0xFF, 0x1000, 0xA0000, true},
+      {"cirrus-gd6440", 512, Then(kCirrus64Key, {Indexed(kGraphics, 0x0D, 0x05)}), kGraphics, 0x0E,
+       0xFF, 0x1000, 0xA8000, true},
       {"wd-90c11", 512, kWdKeys, kGraphics, 0x09, 0x7F, 0x1000, 0xA0000, true},
       {"wd-90c11", 256, Then(kWdKeys, {Indexed(kSequencer, 0x11, 0x80)}), kGraphics, 0x0A, 0x7F,
        0x1000, 0xA0000, true},
-      {"wd-90c31", 1024, Then(kWdKeys, {Indexed(kGraphics, 0x0B, 0x08)}), kGraphics, 0x0A,
-       0xFF, 0x1000, 0xA8000, false},
+      {"wd-90c31", 1024, Then(kWdKeys, {Indexed(kGraphics, 0x0B, 0x08)}), kGraphics, 0x0A, 0xFF,
+       0x1000, 0xA8000, false},
       {"ct-82c451", 256, kChipsIsaXr, kXr, 0x0B, 0x03, 0x10000, 0xA0000, true},
       {"ct-82c452", 1024, kChipsIsaXr, kXr, 0x10, 0xFF, 0x4000, 0xA0000, false},
-      {"ct-65545", 1024, Then(kChips655xxXr, {Indexed(kXr, 0x0B, 0x02)}), kXr, 0x11, 0xFF,
-       0x1000, 0xA8000, true},
+      {"ct-65545", 1024, Then(kChips655xxXr, {Indexed(kXr, 0x0B, 0x02)}), kXr, 0x11, 0xFF, 0x1000,
+       0xA8000, true},
       {"compaq-qv1024", 1024, kCompaqKey, kGraphics, 0x45, 0xFF, 0x1000, 0xA0000, true},
-      {"compaq-qv1280", 2048, Then(kCompaqKey, {Indexed(kGraphics, 0x42, 0x80)}), kGraphics,
-       0x45, 0xFF, 0x4000, 0xA0000, false},
+      {"compaq-qv1280", 2048, Then(kCompaqKey, {Indexed(kGraphics, 0x42, 0x80)}), kGraphics, 0x45,
+       0xFF, 0x4000, 0xA0000, false},
       {"compaq-avga", 512, Then(kCompaqKey, {Indexed(kGraphics, 0x40, 0x01)}), kGraphics, 0x46,
        0xFF, 0x1000, 0xA8000, true},
   };
@@ -147,26 +146,22 @@ TEST(CardBankFields, StartAndOffsetBitsReachThePicture) {
       {"cirrus-gd5426", 2048, Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0D)}), 0x70000, 0},
       {"cirrus-gd5422", 1024, Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0D)}), 0x30000, 0},
       {"cirrus-avga2", 512,
-       Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0D), Indexed(kCrtc, 0x1D, 0x80)}), 0x10000,
-       0},
+       Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0D), Indexed(kCrtc, 0x1D, 0x80)}), 0x10000, 0},
       // GR7C: start bits 16-23 (1 MB: bit 18 and above wrap).
       {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x7C, 0x03)}), 0x30000, 0},
-      {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x7C, 0x43)}), 0x430000,
-       0},
+      {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x7C, 0x43)}), 0x430000, 0},
       // PR3 bits 3-4 and, on the 90C33, CR3E bit 6.
       {"wd-90c33", 2048,
        Then(kWdKeys, {Indexed(kGraphics, 0x0D, 0x18), Indexed(kCrtc, 0x3E, 0x40)}), 0x70000, 0},
       {"wd-90c31", 1024,
        Then(kWdKeys, {Indexed(kGraphics, 0x0D, 0x08), Indexed(kCrtc, 0x3E, 0x40)}), 0x10000, 0},
       // XR0C bits 0-1 and XR0D bit 0.
-      {"ct-65545", 1024,
-       Then(kChips655xxXr, {Indexed(kXr, 0x0C, 0xFE), Indexed(kXr, 0x0D, 0x01)}), 0x20000,
-       0x100},
+      {"ct-65545", 1024, Then(kChips655xxXr, {Indexed(kXr, 0x0C, 0xFE), Indexed(kXr, 0x0D, 0x01)}),
+       0x20000, 0x100},
       {"ct-82c453", 1024, Then(kChipsIsaXr, {Indexed(kXr, 0x0C, 0x03), Indexed(kXr, 0x0D, 0x01)}),
        0x30000, 0},
       // GR42 bits 2-3 and bit 0.
-      {"compaq-qv1024", 1024, Then(kCompaqKey, {Indexed(kGraphics, 0x42, 0x0D)}), 0x30000,
-       0x100},
+      {"compaq-qv1024", 1024, Then(kCompaqKey, {Indexed(kGraphics, 0x42, 0x0D)}), 0x30000, 0x100},
   };
   for (const DisplayField& field : fields) {
     SCOPED_TRACE(field.card);

@@ -30,9 +30,9 @@ TEST(CardBankVesa, ModeSetProgramsTheChip) {
     uint32_t clock_hz;
     uint8_t granularity_bit;  // GR0B bit 5
   };
-  for (const Case& c : {Case{"cirrus-gd5434", 0x101, 25175000, 0x20},
-                        Case{"cirrus-gd5434", 0x105, 65000000, 0x20},
-                        Case{"cirrus-gd5422", 0x103, 40000000, 0x00}}) {
+  for (const Case& c :
+       {Case{"cirrus-gd5434", 0x101, 25175000, 0x20}, Case{"cirrus-gd5434", 0x105, 65000000, 0x20},
+        Case{"cirrus-gd5422", 0x103, 40000000, 0x00}}) {
     SCOPED_TRACE(std::string(c.card) + " mode " + std::to_string(c.mode));
     VesaMachine machine{c.card};
     ASSERT_EQ(machine.call(0x4F01, 0, c.mode).ax, kVbeOk);

@@ -19,10 +19,9 @@ TEST(BankedWindow, HalvesFollowTheOpenWindow) {
     uint32_t lower, upper;  // first addresses of the two halves
     uint32_t outside;       // an address the window does not cover
   };
-  for (const Case& c : {Case{0, 0xA0000, 0xB0000, 0xC0000 - 0x1000},
-                        Case{1, 0xA0000, 0xA8000, 0xB0000},
-                        Case{2, 0xB0000, 0xB4000, 0xB8000},
-                        Case{3, 0xB8000, 0xBC000, 0xB0000}}) {
+  for (const Case& c :
+       {Case{0, 0xA0000, 0xB0000, 0xC0000 - 0x1000}, Case{1, 0xA0000, 0xA8000, 0xB0000},
+        Case{2, 0xB0000, 0xB4000, 0xB8000}, Case{3, 0xB8000, 0xBC000, 0xB0000}}) {
     SCOPED_TRACE(c.map);
     CardRig rig = Cirrus();
     rig.write(kSequencer, 0x06, 0x12);

@@ -21,9 +21,9 @@ TEST(Cirrus54, Sr06KeyOpensExtensionsOnlyWhileItHolds12h) {
     uint8_t reads;
     bool open;
   };
-  for (const Case& c : {Case{0x12, 0x12, true}, Case{0x00, 0x0F, false},
-                        Case{0x12, 0x12, true}, Case{0x13, 0x0F, false},
-                        Case{0x21, 0x0F, false}, Case{0x92, 0x0F, false}}) {
+  for (const Case& c :
+       {Case{0x12, 0x12, true}, Case{0x00, 0x0F, false}, Case{0x12, 0x12, true},
+        Case{0x13, 0x0F, false}, Case{0x21, 0x0F, false}, Case{0x92, 0x0F, false}}) {
     SCOPED_TRACE(c.written);
     rig.write(kSequencer, 0x06, c.written);
     EXPECT_EQ(rig.read(kSequencer, 0x06), c.reads);
@@ -53,12 +53,10 @@ TEST(Cirrus54, BiosMemoryCodeAndDramStrapsFollowTheFittedMemory) {
     uint8_t scratch;  // SR0A
     uint8_t straps;   // SR0F & 98h
   };
-  for (const Case& c : {Case{Cirrus54Chip::gd5422, 512, 0x08, 0x00},
-                        Case{Cirrus54Chip::gd5422, 1024, 0x10, 0x10},
-                        Case{Cirrus54Chip::gd5428, 2048, 0x18, 0x18},
-                        Case{Cirrus54Chip::gd5434, 4096, 0x18, 0x98},
-                        Case{Cirrus54Chip::avga2, 256, 0x00, 0x00},
-                        Case{Cirrus54Chip::avga2, 512, 0x01, 0x00}}) {
+  for (const Case& c :
+       {Case{Cirrus54Chip::gd5422, 512, 0x08, 0x00}, Case{Cirrus54Chip::gd5422, 1024, 0x10, 0x10},
+        Case{Cirrus54Chip::gd5428, 2048, 0x18, 0x18}, Case{Cirrus54Chip::gd5434, 4096, 0x18, 0x98},
+        Case{Cirrus54Chip::avga2, 256, 0x00, 0x00}, Case{Cirrus54Chip::avga2, 512, 0x01, 0x00}}) {
     SCOPED_TRACE(c.vram_kb);
     CardRig rig = Cirrus54(c.chip, c.vram_kb);
     EXPECT_EQ(rig.read(kSequencer, 0x0A), c.scratch);
@@ -142,8 +140,8 @@ TEST(Cirrus64, Gr0AKeyReadsOneOnlyAfterTheKey) {
     uint8_t written;
     uint8_t reads;
   };
-  for (const Case& c : {Case{0xEC, 0x01}, Case{0xCE, 0x00}, Case{0xEC, 0x01},
-                        Case{0x00, 0x00}, Case{0xED, 0x00}}) {
+  for (const Case& c :
+       {Case{0xEC, 0x01}, Case{0xCE, 0x00}, Case{0xEC, 0x01}, Case{0x00, 0x00}, Case{0xED, 0x00}}) {
     SCOPED_TRACE(c.written);
     rig.write(kGraphics, 0x0A, c.written);
     EXPECT_EQ(rig.read(kGraphics, 0x0A), c.reads);
@@ -210,13 +208,11 @@ TEST(CirrusEarly, Sr06EnablesOnlyWithTheChipsOwnId) {
     uint8_t written;
     uint8_t reads;
   };
-  for (const Case& c : {Case{CirrusEarlyChip::gd520, 0xEC, 0x01},
-                        Case{CirrusEarlyChip::gd520, 0xCE, 0x00},
-                        Case{CirrusEarlyChip::gd520, 0xEA, 0x00},
-                        Case{CirrusEarlyChip::gd620, 0xCA, 0x01},
-                        Case{CirrusEarlyChip::gd620, 0xAC, 0x00},
-                        Case{CirrusEarlyChip::v7_oem, 0xEA, 0x01},
-                        Case{CirrusEarlyChip::v7_oem, 0xAE, 0x00}}) {
+  for (const Case& c :
+       {Case{CirrusEarlyChip::gd520, 0xEC, 0x01}, Case{CirrusEarlyChip::gd520, 0xCE, 0x00},
+        Case{CirrusEarlyChip::gd520, 0xEA, 0x00}, Case{CirrusEarlyChip::gd620, 0xCA, 0x01},
+        Case{CirrusEarlyChip::gd620, 0xAC, 0x00}, Case{CirrusEarlyChip::v7_oem, 0xEA, 0x01},
+        Case{CirrusEarlyChip::v7_oem, 0xAE, 0x00}}) {
     CardRig rig = CirrusEarly(c.chip);
     rig.write(kSequencer, 0x06, c.written);
     EXPECT_EQ(rig.read(kSequencer, 0x06), c.reads) << static_cast<int>(c.written);

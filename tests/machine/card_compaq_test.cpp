@@ -43,14 +43,13 @@ TEST(Compaq, IdAndConfigurationRegisters) {
     CompaqChip chip;
     uint32_t vram_kb;
     uint8_t id;
-    uint8_t memory;      // GR54
-    uint8_t is_1280;     // GR56 bit 2
+    uint8_t memory;   // GR54
+    uint8_t is_1280;  // GR56 bit 2
   };
-  for (const Case& c : {Case{CompaqChip::ivgs, 256, 0x18, 0x00, 0},
-                        Case{CompaqChip::avga, 512, 0x28, 0x00, 0},
-                        Case{CompaqChip::qv1024, 512, 0x30, 0x02, 0},
-                        Case{CompaqChip::qv1024, 1024, 0x30, 0x00, 0},
-                        Case{CompaqChip::qv1280, 2048, 0x70, 0x08, 4}}) {
+  for (const Case& c :
+       {Case{CompaqChip::ivgs, 256, 0x18, 0x00, 0}, Case{CompaqChip::avga, 512, 0x28, 0x00, 0},
+        Case{CompaqChip::qv1024, 512, 0x30, 0x02, 0}, Case{CompaqChip::qv1024, 1024, 0x30, 0x00, 0},
+        Case{CompaqChip::qv1280, 2048, 0x70, 0x08, 4}}) {
     SCOPED_TRACE(static_cast<int>(c.chip));
     CardRig rig = Compaq(c.chip, c.vram_kb);
     rig.write(kGraphics, 0x0F, 0x0F);

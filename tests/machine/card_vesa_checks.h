@@ -64,8 +64,7 @@ inline void ExpectPatternOnScreen(VesaMachine& machine, uint32_t first_row) {
   for (int y = 0; y < frame.height; y += 37) {
     for (int x = 0; x < frame.width; x += 29) {
       const uint8_t expected = PatternPixel(uint32_t(x), uint32_t(y) + first_row);
-      ASSERT_EQ(frame.pixel(x, y), machine.colourOf(expected))
-          << "pixel " << x << "," << y;
+      ASSERT_EQ(frame.pixel(x, y), machine.colourOf(expected)) << "pixel " << x << "," << y;
     }
   }
 }

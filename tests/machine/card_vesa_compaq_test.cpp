@@ -94,7 +94,7 @@ TEST(CardVesaCompaq, TheChipsLineLengthAndStartUnitsHoldInTheEnhancedMode) {
   ASSERT_EQ(machine.setMode(0x101), kVbeOk);
   EXPECT_EQ(Gr(machine, 0x41) & 0x01, 0x01) << "enhanced mode";
   SetReg(machine, 0x3CE, 0x0F, 0x05);
-  SetReg(machine, 0x3D4, 0x13, 0x00);     // 1024 bytes: 256 doublewords
+  SetReg(machine, 0x3D4, 0x13, 0x00);  // 1024 bytes: 256 doublewords
   SetReg(machine, 0x3CE, 0x42, uint8_t(Gr(machine, 0x42) | 0x01));
   EXPECT_EQ(machine.pc->vga().snapshot().line_bytes, 1024u);
   EXPECT_EQ(machine.call(0x4F06, 0x01).bx, 1024);

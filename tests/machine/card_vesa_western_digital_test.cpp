@@ -67,11 +67,11 @@ TEST(CardVesaWesternDigital, PatternThroughTheWindowsAndDisplayStart) {
     uint16_t mode;
     uint32_t vram_kb, width, height, start_row;
   };
-  for (const Case& c : {Case{"wd-90c00", 0x101, 512, 640, 480, 100},
-                        Case{"wd-90c11", 0x101, 512, 640, 480, 100},
-                        Case{"wd-90c31", 0x103, 1024, 800, 600, 300},
-                        // Past 1 MB: the ninth bank bit in PR34 and start bit 18 in CR3E.
-                        Case{"wd-90c33", 0x105, 2048, 1024, 768, 1200}}) {
+  for (const Case& c :
+       {Case{"wd-90c00", 0x101, 512, 640, 480, 100}, Case{"wd-90c11", 0x101, 512, 640, 480, 100},
+        Case{"wd-90c31", 0x103, 1024, 800, 600, 300},
+        // Past 1 MB: the ninth bank bit in PR34 and start bit 18 in CR3E.
+        Case{"wd-90c33", 0x105, 2048, 1024, 768, 1200}}) {
     SCOPED_TRACE(std::string(c.card) + " mode " + std::to_string(c.mode));
     VesaMachine machine{c.card, c.vram_kb};
     CheckModePictureAndPanning(machine, c.mode, c.width, c.height, c.start_row);

@@ -45,8 +45,8 @@ TEST(WesternDigital, EachKeyGuardsItsOwnGroup) {
            Case{kGraphics, 0x0F, 0x17, false, false, false},
            Case{kGraphics, 0x0F, 0x0D, true, false, false},  // only bits 0-2 are the key
            Case{kCrtc, 0x29, 0x85, false, true, false},
-           Case{kCrtc, 0x29, 0x05, false, false, false},   // bit 7 belongs to the key
-           Case{kCrtc, 0x29, 0x8D, false, false, false},   // so does bit 3
+           Case{kCrtc, 0x29, 0x05, false, false, false},  // bit 7 belongs to the key
+           Case{kCrtc, 0x29, 0x8D, false, false, false},  // so does bit 3
            Case{kSequencer, 0x06, 0x48, false, false, true},
            Case{kSequencer, 0x06, 0xFF, false, false, true},
            Case{kSequencer, 0x06, 0x40, false, false, false},
@@ -56,8 +56,7 @@ TEST(WesternDigital, EachKeyGuardsItsOwnGroup) {
     EXPECT_EQ(rig.read(c.key_port, c.key_index), c.key) << "the keys read back";
     EXPECT_EQ(Sticks(rig, bank_a.port, bank_a.index, 0x7F), c.bank_open);
     EXPECT_EQ(Sticks(rig, scratch.port, scratch.index, 0xFF), c.scratch_open);
-    EXPECT_EQ(Sticks(rig, memory_interface.port, memory_interface.index, 0xFF),
-              c.sequencer_open);
+    EXPECT_EQ(Sticks(rig, memory_interface.port, memory_interface.index, 0xFF), c.sequencer_open);
     rig.write(c.key_port, c.key_index, 0x00);
   }
 }
@@ -65,11 +64,11 @@ TEST(WesternDigital, EachKeyGuardsItsOwnGroup) {
 TEST(WesternDigital, RegistersEachGenerationHas) {
   struct Case {
     WdChip chip;
-    bool scratch_pad;         // CR2B
-    bool display_config;      // SR07 bits 4-7
-    bool memory_interface;    // SR10
-    bool pr34;                // SR14 bits 0-3
-    uint8_t panel_control;    // CR31 bits that stick
+    bool scratch_pad;       // CR2B
+    bool display_config;    // SR07 bits 4-7
+    bool memory_interface;  // SR10
+    bool pr34;              // SR14 bits 0-3
+    uint8_t panel_control;  // CR31 bits that stick
   };
   for (const Case& c : {Case{WdChip::pvga1a, false, false, false, false, 0x00},
                         Case{WdChip::wd90c00, true, false, false, false, 0x00},

@@ -47,7 +47,8 @@ TEST(ClockTest, RecentReadingIsExactInVirtualTimeAndRenewedInHostTime) {
 }
 
 TEST(ClockTest, TicksToNanosecondsIsTheFirstInstantOfEachTick) {
-  for (uint64_t tick : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{65536}, kPitHz - 1, kPitHz, kPitHz * 3600 * 24 + 17}) {
+  for (uint64_t tick : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{65536}, kPitHz - 1, kPitHz,
+                        kPitHz * 3600 * 24 + 17}) {
     const uint64_t at = TicksToNanoseconds(tick);
     Clock exactly(ClockMode::virtual_time);
     exactly.advance(at);

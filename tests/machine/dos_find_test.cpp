@@ -27,8 +27,9 @@ using testing::WriteString;
 class DosFindTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory = fs::temp_directory_path() / ("dos_find_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory = fs::temp_directory_path() /
+                ("dos_find_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(directory / "Fonts");
     writeFile("PALETTE.PAL", 10);
     writeFile("image.xyb", 300);
@@ -66,13 +67,18 @@ class DosFindTest : public ::testing::Test {
   uint32_t dta() const { return block.segment * 16u + 0x80; }
   std::string foundName() {
     std::string name;
-    for (uint32_t at = dta() + 0x1E; pc->memory().readByte(at) != 0; ++at) name += char(pc->memory().readByte(at));
+    for (uint32_t at = dta() + 0x1E; pc->memory().readByte(at) != 0; ++at)
+      name += char(pc->memory().readByte(at));
     return name;
   }
   uint32_t foundSize() { return pc->memory().readDword(dta() + 0x1A); }
   uint8_t foundAttributes() { return pc->memory().readByte(dta() + 0x15); }
-  static bool failed(const svga::RealModeCallStruct& call) { return (call.flags & svga::kCarryFlag) != 0; }
-  static uint16_t error(const svga::RealModeCallStruct& call) { return static_cast<uint16_t>(call.eax); }
+  static bool failed(const svga::RealModeCallStruct& call) {
+    return (call.flags & svga::kCarryFlag) != 0;
+  }
+  static uint16_t error(const svga::RealModeCallStruct& call) {
+    return static_cast<uint16_t>(call.eax);
+  }
 
   std::unique_ptr<VirtualPc> pc = MakePc();
   fs::path directory;
@@ -123,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Names, DosFindErrorTest,
                          ::testing::Values(ErrorCase{"MISSING.PAL", dos_error::kFileNotFound},
                                            ErrorCase{"LONGFILENAME.TXT", dos_error::kFileNotFound},
                                            ErrorCase{"*.TXT", dos_error::kFileNotFound},
-                                           ErrorCase{"FONTS", dos_error::kFileNotFound},  // a directory
+                                           ErrorCase{"FONTS",
+                                                     dos_error::kFileNotFound},  // a directory
                                            ErrorCase{"NODIR\\A.PAL", dos_error::kPathNotFound},
                                            ErrorCase{"PALETTE.PAL\\X", dos_error::kPathNotFound},
                                            ErrorCase{"FONTS\\", dos_error::kPathNotFound}));

@@ -65,7 +65,8 @@ struct RightsCase {
   bool accepted;
 };
 
-class DpmiAccessRightsTest : public DpmiDescriptorTest, public ::testing::WithParamInterface<RightsCase> {};
+class DpmiAccessRightsTest : public DpmiDescriptorTest,
+                             public ::testing::WithParamInterface<RightsCase> {};
 
 TEST_P(DpmiAccessRightsTest, OnlyCodeAndDataAtTheProgramsPrivilege) {
   const uint16_t selector = allocate();
@@ -79,9 +80,10 @@ TEST_P(DpmiAccessRightsTest, OnlyCodeAndDataAtTheProgramsPrivilege) {
 
 INSTANTIATE_TEST_SUITE_P(Rights, DpmiAccessRightsTest,
                          ::testing::Values(RightsCase{0x8092, true}, RightsCase{0x409A, true},
-                                           RightsCase{0x0092, true}, RightsCase{0x0082, false},  // system
-                                           RightsCase{0x00F2, false},                            // ring 3
-                                           RightsCase{0x2092, false}));                          // reserved bit
+                                           RightsCase{0x0092, true},
+                                           RightsCase{0x0082, false},    // system
+                                           RightsCase{0x00F2, false},    // ring 3
+                                           RightsCase{0x2092, false}));  // reserved bit
 
 TEST_F(DpmiDescriptorTest, LimitsAboveOneMegabyteMustEndAPage) {
   const uint16_t selector = allocate();

@@ -91,7 +91,7 @@ TEST(DosMemoryArenaTest, FirstFitFillsTheLowestGapThatIsBigEnough) {
   const uint16_t c = *arena.allocate(10);
   ASSERT_TRUE(arena.release(a));
   ASSERT_TRUE(arena.release(b));
-  EXPECT_EQ(arena.allocate(25), a);  // the joined gap of a and b
+  EXPECT_EQ(arena.allocate(25), a);      // the joined gap of a and b
   EXPECT_EQ(arena.allocate(5), a + 25);  // exactly what is left of it
   EXPECT_GT(*arena.allocate(10), c);
   EXPECT_EQ(arena.largestFree(), DosMemoryArena::kEndSegment - (c + 20u));
@@ -102,7 +102,8 @@ TEST_F(DpmiMemoryTest, LocksSucceedForMappedMemoryAndFailOverBudget) {
   EXPECT_FALSE(Carry(call(0x0600, 0x0001, 0x0000, 0, 0x0000, 0x2000)));  // 10000h, 8 KB
   EXPECT_TRUE(pc->dpmi().locks().isLocked(0x11000));
   pc->dpmi().locks().setBudgetPages(1);
-  expectError(call(0x0600, 0x0002, 0x0000, 0, 0x0000, 0x2000), dpmi_error::kPhysicalMemoryUnavailable);
+  expectError(call(0x0600, 0x0002, 0x0000, 0, 0x0000, 0x2000),
+              dpmi_error::kPhysicalMemoryUnavailable);
   EXPECT_FALSE(pc->dpmi().locks().isLocked(0x20000));  // nothing of a failed lock stays
   // Locking locked pages again needs no budget.
   EXPECT_FALSE(Carry(call(0x0600, 0x0001, 0x0000, 0, 0x0000, 0x1000)));

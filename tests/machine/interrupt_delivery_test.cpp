@@ -80,7 +80,7 @@ TEST_F(InterruptDeliveryTest, NotAgainBeforeTheEndOfInterrupt) {
   pc->interruptWindow();
   EXPECT_EQ(log_.calls, 1);
   EXPECT_EQ(pc->pic().requests() & 1, 1);  // it waits
-  pc->outByte(0x20, 0x20);  // the EOI is a port access and so a window
+  pc->outByte(0x20, 0x20);                 // the EOI is a port access and so a window
   EXPECT_EQ(log_.calls, 2);
 }
 

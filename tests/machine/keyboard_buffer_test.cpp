@@ -19,15 +19,19 @@ struct ScanCase {
 
 class ScanCodeTest : public ::testing::TestWithParam<ScanCase> {};
 
-TEST_P(ScanCodeTest, UsKeyboardLayout) { EXPECT_EQ(ScanCodeForAscii(GetParam().ascii), GetParam().scan); }
+TEST_P(ScanCodeTest, UsKeyboardLayout) {
+  EXPECT_EQ(ScanCodeForAscii(GetParam().ascii), GetParam().scan);
+}
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScanCodeTest,
-                         ::testing::Values(ScanCase{'q', 0x10}, ScanCase{'Q', 0x10}, ScanCase{'a', 0x1E},
-                                           ScanCase{'m', 0x32}, ScanCase{'1', 0x02}, ScanCase{'!', 0x02},
-                                           ScanCase{'0', 0x0B}, ScanCase{'=', 0x0D}, ScanCase{'/', 0x35},
-                                           ScanCase{'~', 0x29}, ScanCase{' ', 0x39}, ScanCase{0x0D, 0x1C},
-                                           ScanCase{0x1B, 0x01}, ScanCase{0x08, 0x0E}, ScanCase{0x03, 0x2E},
-                                           ScanCase{0x80, 0x00}));
+                         ::testing::Values(ScanCase{'q', 0x10}, ScanCase{'Q', 0x10},
+                                           ScanCase{'a', 0x1E}, ScanCase{'m', 0x32},
+                                           ScanCase{'1', 0x02}, ScanCase{'!', 0x02},
+                                           ScanCase{'0', 0x0B}, ScanCase{'=', 0x0D},
+                                           ScanCase{'/', 0x35}, ScanCase{'~', 0x29},
+                                           ScanCase{' ', 0x39}, ScanCase{0x0D, 0x1C},
+                                           ScanCase{0x1B, 0x01}, ScanCase{0x08, 0x0E},
+                                           ScanCase{0x03, 0x2E}, ScanCase{0x80, 0x00}));
 
 TEST(KeyboardTest, KeysLandInTheBiosBufferAsScanAndCharacter) {
   std::unique_ptr<VirtualPc> pc = MakePc();
@@ -67,7 +71,8 @@ TEST(KeyboardTest, BufferBoundsFromTheDataAreaAreHonoured) {
   for (uint8_t key = 0; key < 5; ++key) pc->keyboard().push({static_cast<uint8_t>('0' + key), 0});
   EXPECT_EQ(memory.readWord(0x4A0) & 0xFF, '0');
   EXPECT_EQ(memory.readWord(bda::kKeyboardTail), 0xA6);
-  for (uint8_t key = 0; key < 5; ++key) EXPECT_EQ(pc->keyboard().pop().value_or(0) & 0xFF, '0' + key);
+  for (uint8_t key = 0; key < 5; ++key)
+    EXPECT_EQ(pc->keyboard().pop().value_or(0) & 0xFF, '0' + key);
 }
 
 TEST(KeyboardTest, StatusPortShowsANewScanCodeUntilItIsRead) {

@@ -67,15 +67,15 @@ TEST_P(HostAddressTest, MapsBackToTheSameLinearAddress) {
   EXPECT_EQ(linear, c.linear);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Areas, HostAddressTest,
-    ::testing::Values(AddressCase{0x00000, svga::MemoryAccess::read, false},
-                      AddressCase{0x9FFFF, svga::MemoryAccess::read, false},
-                      AddressCase{0xA0000, svga::MemoryAccess::write, false},
-                      AddressCase{0xA0000, svga::MemoryAccess::read, true},
-                      AddressCase{0xBFFFF, svga::MemoryAccess::read, true},
-                      AddressCase{0xC0000, svga::MemoryAccess::read, false},
-                      AddressCase{0x10FFFF, svga::MemoryAccess::write, false}));
+INSTANTIATE_TEST_SUITE_P(Areas, HostAddressTest,
+                         ::testing::Values(AddressCase{0x00000, svga::MemoryAccess::read, false},
+                                           AddressCase{0x9FFFF, svga::MemoryAccess::read, false},
+                                           AddressCase{0xA0000, svga::MemoryAccess::write, false},
+                                           AddressCase{0xA0000, svga::MemoryAccess::read, true},
+                                           AddressCase{0xBFFFF, svga::MemoryAccess::read, true},
+                                           AddressCase{0xC0000, svga::MemoryAccess::read, false},
+                                           AddressCase{0x10FFFF, svga::MemoryAccess::write,
+                                                       false}));
 
 TEST(AddressSpace, AddressesOutsideAreNotMapped) {
   MemoryMachine pc;

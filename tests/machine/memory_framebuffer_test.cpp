@@ -40,14 +40,14 @@ TEST_P(MapPhysicalTest, OnlyRangesInsideTheFramebufferMap) {
 INSTANTIATE_TEST_SUITE_P(
     Ranges, MapPhysicalTest,
     ::testing::Values(MapCase{kFramebufferBase, kFramebufferBase, 0x40000, kFramebufferBase},
-                      MapCase{kFramebufferBase, kFramebufferBase + 0x1000, 0x1000, kFramebufferBase + 0x1000},
+                      MapCase{kFramebufferBase, kFramebufferBase + 0x1000, 0x1000,
+                              kFramebufferBase + 0x1000},
                       // The aperture is 4 MB whatever memory is fitted.
                       MapCase{kFramebufferBase, kFramebufferBase, 0x400000, kFramebufferBase},
                       MapCase{kFramebufferBase, kFramebufferBase, 0x400001, 0},
                       MapCase{kFramebufferBase, kFramebufferBase - 0x1000, 0x2000, 0},
                       MapCase{kFramebufferBase, kFramebufferBase, 0, 0},
-                      MapCase{kFramebufferBase, 0xFFFFF000, 0x2000, 0},
-                      MapCase{0, 0, 0x40000, 0}));
+                      MapCase{kFramebufferBase, 0xFFFFF000, 0x2000, 0}, MapCase{0, 0, 0x40000, 0}));
 
 TEST(Framebuffer, ImpossibleBasesAreRefused) {
   MemoryMachine pc;

@@ -51,8 +51,8 @@ TEST_F(GuardDeathTest, EmptyWindowPagesFaultAfterAFramebufferHandOver) {
   // With the windows closed for the framebuffer, a touch of a shown page reopens them,
   // but an empty page must still fault.
   pc.memory.setFramebufferBase(0xE0000000);
-  uint8_t* framebuffer = pc.memory.hostAddress(pc.memory.mapPhysical(0xE0000000, 0x1000),
-                                               svga::MemoryAccess::write);
+  uint8_t* framebuffer =
+      pc.memory.hostAddress(pc.memory.mapPhysical(0xE0000000, 0x1000), svga::MemoryAccess::write);
   Poke(framebuffer, 7);
   EXPECT_DEATH(Poke(pc.writeView() + 0x10000, 1), "");
   EXPECT_EQ(Peek(pc.readView()), 7);
@@ -60,8 +60,8 @@ TEST_F(GuardDeathTest, EmptyWindowPagesFaultAfterAFramebufferHandOver) {
 
 TEST_F(GuardDeathTest, FramebufferApertureBeyondTheMemoryFittedFaults) {
   pc.memory.setFramebufferBase(0xE0000000);
-  uint8_t* framebuffer = pc.memory.hostAddress(pc.memory.mapPhysical(0xE0000000, 0x400000),
-                                               svga::MemoryAccess::write);
+  uint8_t* framebuffer =
+      pc.memory.hostAddress(pc.memory.mapPhysical(0xE0000000, 0x400000), svga::MemoryAccess::write);
   ASSERT_NE(framebuffer, nullptr);
   Poke(framebuffer + pc.video_memory.size() - 1, 3);
   EXPECT_DEATH(Poke(framebuffer + pc.video_memory.size(), 1), "");

@@ -23,7 +23,8 @@ TEST(VideoMemory, StartsZeroedAndReportsItsSize) {
   EXPECT_EQ(memory.size(), 64u * 1024);
   EXPECT_EQ(memory.pages(), 16u);
   const VideoMemory& canonical = memory;
-  for (uint32_t offset = 0; offset < memory.size(); offset += 4093) EXPECT_EQ(canonical.data()[offset], 0);
+  for (uint32_t offset = 0; offset < memory.size(); offset += 4093)
+    EXPECT_EQ(canonical.data()[offset], 0);
 }
 
 TEST(VideoMemory, OffsetsWrapAtTheEnd) {
@@ -43,7 +44,8 @@ TEST(VideoMemory, FillWrapsAndCoversAtMostTheWholeMemoryOnce) {
   EXPECT_EQ(memory.read(1), 0x77);
   EXPECT_EQ(memory.read(2), 0x00);
   memory.fill(100, 0xFFFFFFFFu, 0x55);
-  for (uint32_t offset = 0; offset < memory.size(); offset += 511) EXPECT_EQ(memory.read(offset), 0x55);
+  for (uint32_t offset = 0; offset < memory.size(); offset += 511)
+    EXPECT_EQ(memory.read(offset), 0x55);
 }
 
 }  // namespace

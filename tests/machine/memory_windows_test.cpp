@@ -32,7 +32,8 @@ TEST(Windows, BankChangesKeepWhatEachBankHolds) {
   MemoryMachine pc;
   for (int bank = 0; bank < 4; ++bank) {
     pc.showBanks(bank, bank);
-    for (uint32_t offset = 0; offset < kBank; offset += 0x1001) pc.writeView()[offset] = uint8_t(0x10 + bank);
+    for (uint32_t offset = 0; offset < kBank; offset += 0x1001)
+      pc.writeView()[offset] = uint8_t(0x10 + bank);
   }
   for (int bank = 3; bank >= 0; --bank) {
     pc.showBanks(bank, bank);
@@ -49,7 +50,8 @@ TEST(Windows, SlidingAWindowBy4KbCarriesPagesStillUnwritten) {
   MemoryMachine pc;
   const uint32_t size = pc.video_memory.size();
   for (uint32_t step = 0; step < 8; ++step) {
-    pc.memory.setWindowMap(WindowAt(kWindowAreaBase, kBank, step * kWindowPageSize, step * kWindowPageSize, size));
+    pc.memory.setWindowMap(
+        WindowAt(kWindowAreaBase, kBank, step * kWindowPageSize, step * kWindowPageSize, size));
     pc.memory.synchronize();
     pc.writeView()[kBank - kWindowPageSize + 7] = uint8_t(0xC0 + step);  // last page of the window
     if (step > 0) {
@@ -81,7 +83,8 @@ TEST(Windows, OverlappingWindowsAgreeAfterSynchronize) {
 TEST(Windows, BankOffsetsWrapAtTheEndOfVideoMemory) {
   MemoryMachine pc(192 * 1024);
   // A 64 KB window starting 32 KB before the end: its upper half is the start of memory.
-  pc.memory.setWindowMap(WindowAt(kWindowAreaBase, kBank, 0x28000, 0x28000, pc.video_memory.size()));
+  pc.memory.setWindowMap(
+      WindowAt(kWindowAreaBase, kBank, 0x28000, 0x28000, pc.video_memory.size()));
   pc.memory.synchronize();
   pc.writeView()[0x7FFF] = 0x01;
   pc.writeView()[0x8000] = 0x02;

@@ -11,7 +11,9 @@ namespace {
 
 class PitTest : public ::testing::Test {
  protected:
-  void advanceToTick(uint64_t tick) { clock.advance(TicksToNanoseconds(tick) - clock.nanoseconds()); }
+  void advanceToTick(uint64_t tick) {
+    clock.advance(TicksToNanoseconds(tick) - clock.nanoseconds());
+  }
   void control(uint8_t value) { pit.writePort(0x43, value); }
   void writeCount(uint16_t count) {
     pit.writePort(0x40, static_cast<uint8_t>(count));
@@ -44,22 +46,25 @@ TEST_P(PitCountTest, CountFollowsTheClock) {
   EXPECT_EQ(readCount(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PitCountTest,
-    ::testing::Values(
-        // Mode 2 counts reload .. 1 and starts over.
-        CountCase{0x34, 1000, 0, 1000}, CountCase{0x34, 1000, 1, 999}, CountCase{0x34, 1000, 999, 1},
-        CountCase{0x34, 1000, 1000, 1000}, CountCase{0x34, 1000, 2500, 500},
-        // Reload 0 is 65536, which reads as 0.
-        CountCase{0x34, 0, 0, 0}, CountCase{0x34, 0, 1, 65535}, CountCase{0x34, 0, 65536 + 6, 65530},
-        // Mode 3 counts down by two through each half of the period.
-        CountCase{0x36, 10, 0, 10}, CountCase{0x36, 10, 1, 8}, CountCase{0x36, 10, 4, 2},
-        CountCase{0x36, 10, 5, 10}, CountCase{0x36, 10, 9, 2}, CountCase{0x36, 10, 10, 10},
-        // An odd reload spends one tick longer in the high half.
-        CountCase{0x36, 5, 0, 4}, CountCase{0x36, 5, 2, 0}, CountCase{0x36, 5, 3, 4}, CountCase{0x36, 5, 4, 2},
-        CountCase{0x36, 0, 1, 65534},
-        // Modes 6 and 7 are modes 2 and 3.
-        CountCase{0x3C, 1000, 1, 999}, CountCase{0x3E, 10, 1, 8}));
+INSTANTIATE_TEST_SUITE_P(Modes, PitCountTest,
+                         ::testing::Values(
+                             // Mode 2 counts reload .. 1 and starts over.
+                             CountCase{0x34, 1000, 0, 1000}, CountCase{0x34, 1000, 1, 999},
+                             CountCase{0x34, 1000, 999, 1}, CountCase{0x34, 1000, 1000, 1000},
+                             CountCase{0x34, 1000, 2500, 500},
+                             // Reload 0 is 65536, which reads as 0.
+                             CountCase{0x34, 0, 0, 0}, CountCase{0x34, 0, 1, 65535},
+                             CountCase{0x34, 0, 65536 + 6, 65530},
+                             // Mode 3 counts down by two through each half of the period.
+                             CountCase{0x36, 10, 0, 10}, CountCase{0x36, 10, 1, 8},
+                             CountCase{0x36, 10, 4, 2}, CountCase{0x36, 10, 5, 10},
+                             CountCase{0x36, 10, 9, 2}, CountCase{0x36, 10, 10, 10},
+                             // An odd reload spends one tick longer in the high half.
+                             CountCase{0x36, 5, 0, 4}, CountCase{0x36, 5, 2, 0},
+                             CountCase{0x36, 5, 3, 4}, CountCase{0x36, 5, 4, 2},
+                             CountCase{0x36, 0, 1, 65534},
+                             // Modes 6 and 7 are modes 2 and 3.
+                             CountCase{0x3C, 1000, 1, 999}, CountCase{0x3E, 10, 1, 8}));
 
 TEST_F(PitTest, LatchHoldsTheCountUntilBothBytesAreRead) {
   control(0x34);

@@ -39,8 +39,9 @@ TEST_F(RealModeTest, RunsTheFarCallThunkIntoARetfRoutine) {
   // The thunk as the platform writes it: far pointer slot, STI, CALL FAR CS:[0], IRET.
   const testing::DosBlock thunk = AllocateDosBlock(*pc, 1);
   const uint32_t at = thunk.segment * 16u;
-  WriteBytes(*pc, at, {static_cast<uint8_t>(routine), static_cast<uint8_t>(routine >> 8), 0x00, 0xF0, 0xFB, 0x2E,
-                       0xFF, 0x1E, 0x00, 0x00, 0xCF});
+  WriteBytes(*pc, at,
+             {static_cast<uint8_t>(routine), static_cast<uint8_t>(routine >> 8), 0x00, 0xF0, 0xFB,
+              0x2E, 0xFF, 0x1E, 0x00, 0x00, 0xCF});
   setVector(0x2F, thunk.segment, 4);
 
   pc->setInterruptFlag(false);
@@ -91,7 +92,8 @@ struct BadCodeCase {
   std::vector<uint8_t> code;
 };
 
-class RealModeBadCodeTest : public RealModeTest, public ::testing::WithParamInterface<BadCodeCase> {};
+class RealModeBadCodeTest : public RealModeTest,
+                            public ::testing::WithParamInterface<BadCodeCase> {};
 
 TEST_P(RealModeBadCodeTest, StopsAndFailsTheCall) {
   const testing::DosBlock block = AllocateDosBlock(*pc, 1);
@@ -114,7 +116,8 @@ TEST_P(RealModeBadCodeTest, StopsAndFailsTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(Code, RealModeBadCodeTest,
                          ::testing::Values(BadCodeCase{"unknown opcode", {0x90, 0x66, 0xCF}},
-                                           BadCodeCase{"unregistered callback", {0x0F, 0x0B, 0xFF, 0xFF, 0xCF}},
+                                           BadCodeCase{"unregistered callback",
+                                                       {0x0F, 0x0B, 0xFF, 0xFF, 0xCF}},
                                            BadCodeCase{"endless loop", {0xEA, 0, 0, 0, 0}},
                                            BadCodeCase{"halt", {0xF4}}));
 
@@ -127,11 +130,12 @@ TEST_F(RealModeTest, NestedRunsOnTheHostStackDoNotOverlap) {
         outer_sp = cpu.sp;
         svga::RealModeCallStruct call{};
         call.eax = 0x1A00;
-        const uint16_t inner = pc->callbacks().add([&inner_sp](CpuContext& nested) { inner_sp = nested.sp; },
-                                                    CallbackReturn::registers);
+        const uint16_t inner = pc->callbacks().add(
+            [&inner_sp](CpuContext& nested) { inner_sp = nested.sp; }, CallbackReturn::registers);
         const testing::DosBlock block = AllocateDosBlock(*pc, 1);
         const auto encoded = EncodeCallback(inner);
-        WriteBytes(*pc, block.segment * 16u, {encoded[0], encoded[1], encoded[2], encoded[3], 0xCF});
+        WriteBytes(*pc, block.segment * 16u,
+                   {encoded[0], encoded[1], encoded[2], encoded[3], 0xCF});
         setVector(0x64, block.segment, 0);
         EXPECT_TRUE(pc->simulateRealModeInterrupt(0x64, call));
         cpu.regs.eax = 1;

@@ -68,65 +68,71 @@ std::array<std::array<int, 8>, 4> Rows(std::array<int, 4> row_start, std::array<
   return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RenderPixelTest,
-    ::testing::Values(
-        PixelCase{"plain", [](DisplaySnapshot&) {}, Rows({0, 16, 32, 48}, {0, 0, 0, 0})},
-        PixelCase{"start address", [](DisplaySnapshot& d) { d.start_byte = 5; },
-                  Rows({5, 21, 37, 53}, {0, 0, 0, 0})},
-        PixelCase{"line offset", [](DisplaySnapshot& d) { d.line_bytes = 40; },
-                  Rows({0, 40, 80, 120}, {0, 0, 0, 0})},
-        PixelCase{"panning", [](DisplaySnapshot& d) { d.pixel_panning = 3; },
-                  Rows({0, 16, 32, 48}, {3, 3, 3, 3})},
-        PixelCase{"wrap at the end of memory", [](DisplaySnapshot& d) { d.start_byte = 220; },
-                  Rows({220, 236, 252, 268}, {0, 0, 0, 0})},
-        PixelCase{"line compare",
-                  [](DisplaySnapshot& d) {
-                    d.start_byte = 100;
-                    d.line_compare = 1;
-                  },
-                  Rows({100, 116, 0, 16}, {0, 0, 0, 0})},
-        PixelCase{"split keeps panning",
-                  [](DisplaySnapshot& d) {
-                    d.start_byte = 100;
-                    d.line_compare = 1;
-                    d.pixel_panning = 2;
-                  },
-                  Rows({100, 116, 0, 16}, {2, 2, 2, 2})},
-        PixelCase{"split ignores panning when compatible",
-                  [](DisplaySnapshot& d) {
-                    d.start_byte = 100;
-                    d.line_compare = 1;
-                    d.pixel_panning = 2;
-                    d.panning_compat = true;
-                  },
-                  Rows({100, 116, 0, 16}, {2, 2, 0, 0})},
-        PixelCase{"line compare on doubled rows",
-                  [](DisplaySnapshot& d) {
-                    d.start_byte = 100;
-                    d.scan_repeat = 2;
-                    d.line_compare = 2;
-                  },
-                  Rows({100, 116, 0, 16}, {0, 0, 0, 0})},
-        PixelCase{"line compare zero splits after the first scan line",
-                  [](DisplaySnapshot& d) {
-                    d.start_byte = 100;
-                    d.line_compare = 0;
-                  },
-                  Rows({100, 0, 16, 32}, {0, 0, 0, 0})},
-        PixelCase{"line compare past the screen",
-                  [](DisplaySnapshot& d) {
-                    d.start_byte = 100;
-                    d.line_compare = 1023;
-                  },
-                  Rows({100, 116, 132, 148}, {0, 0, 0, 0})}),
-    [](const ::testing::TestParamInfo<PixelCase>& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, RenderPixelTest,
+                         ::testing::Values(PixelCase{"plain", [](DisplaySnapshot&) {},
+                                                     Rows({0, 16, 32, 48}, {0, 0, 0, 0})},
+                                           PixelCase{"start address",
+                                                     [](DisplaySnapshot& d) { d.start_byte = 5; },
+                                                     Rows({5, 21, 37, 53}, {0, 0, 0, 0})},
+                                           PixelCase{"line offset",
+                                                     [](DisplaySnapshot& d) { d.line_bytes = 40; },
+                                                     Rows({0, 40, 80, 120}, {0, 0, 0, 0})},
+                                           PixelCase{
+                                               "panning",
+                                               [](DisplaySnapshot& d) { d.pixel_panning = 3; },
+                                               Rows({0, 16, 32, 48}, {3, 3, 3, 3})},
+                                           PixelCase{"wrap at the end of memory",
+                                                     [](DisplaySnapshot& d) { d.start_byte = 220; },
+                                                     Rows({220, 236, 252, 268}, {0, 0, 0, 0})},
+                                           PixelCase{"line compare",
+                                                     [](DisplaySnapshot& d) {
+                                                       d.start_byte = 100;
+                                                       d.line_compare = 1;
+                                                     },
+                                                     Rows({100, 116, 0, 16}, {0, 0, 0, 0})},
+                                           PixelCase{"split keeps panning",
+                                                     [](DisplaySnapshot& d) {
+                                                       d.start_byte = 100;
+                                                       d.line_compare = 1;
+                                                       d.pixel_panning = 2;
+                                                     },
+                                                     Rows({100, 116, 0, 16}, {2, 2, 2, 2})},
+                                           PixelCase{
+                                               "split ignores panning when compatible",
+                                               [](DisplaySnapshot& d) {
+                                                 d.start_byte = 100;
+                                                 d.line_compare = 1;
+                                                 d.pixel_panning = 2;
+                                                 d.panning_compat = true;
+                                               },
+                                               Rows({100, 116, 0, 16}, {2, 2, 0, 0})},
+                                           PixelCase{"line compare on doubled rows",
+                                                     [](DisplaySnapshot& d) {
+                                                       d.start_byte = 100;
+                                                       d.scan_repeat = 2;
+                                                       d.line_compare = 2;
+                                                     },
+                                                     Rows({100, 116, 0, 16}, {0, 0, 0, 0})},
+                                           PixelCase{
+                                               "line compare zero splits after the first scan line",
+                                               [](DisplaySnapshot& d) {
+                                                 d.start_byte = 100;
+                                                 d.line_compare = 0;
+                                               },
+                                               Rows({100, 0, 16, 32}, {0, 0, 0, 0})},
+                                           PixelCase{"line compare past the screen",
+                                                     [](DisplaySnapshot& d) {
+                                                       d.start_byte = 100;
+                                                       d.line_compare = 1023;
+                                                     },
+                                                     Rows({100, 116, 132, 148}, {0, 0, 0, 0})}),
+                         [](const ::testing::TestParamInfo<PixelCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 TEST(RenderFrame, DacMaskSelectsTheEntryBeforeThePalette) {
   DisplaySnapshot display = SmallDisplay();

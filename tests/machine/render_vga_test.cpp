@@ -32,7 +32,8 @@ class Mode13hPicture : public ::testing::Test {
 
   std::array<uint8_t, 3> Colour(uint32_t offset, uint8_t mask = 0xFF) const {
     const auto& entry = StandardDacTable()[Pattern(offset % VgaMachine::kVideoMemoryBytes) & mask];
-    return {DacComponentTo8Bit(entry[0]), DacComponentTo8Bit(entry[1]), DacComponentTo8Bit(entry[2])};
+    return {DacComponentTo8Bit(entry[0]), DacComponentTo8Bit(entry[1]),
+            DacComponentTo8Bit(entry[2])};
   }
 
   void SetPanning(uint8_t ar13) {
@@ -99,7 +100,8 @@ TEST_F(Mode13hPicture, LineCompareSplitsTheScreen) {
 
 TEST_F(Mode13hPicture, DacMaskAndsThePixelBeforeTheLookUp) {
   pc.out(0x3C6, 0x3C);
-  ExpectPicture(Render(), [](int x, int y) { return uint32_t(y * 320 + x); }, 0x3C);
+  ExpectPicture(
+      Render(), [](int x, int y) { return uint32_t(y * 320 + x); }, 0x3C);
 }
 
 TEST_F(Mode13hPicture, StartNearTheEndWrapsToTheBeginning) {

@@ -28,8 +28,8 @@ struct Window {
 
 // Both windows on one bank, then every writable window writes and every readable window
 // reads there: whichever window serves an address, it must show that bank.
-void CheckWindowsAtBank(VesaMachine& machine, const Window (&windows)[2], uint32_t granularity_bytes,
-                        uint16_t bank, uint8_t value) {
+void CheckWindowsAtBank(VesaMachine& machine, const Window (&windows)[2],
+                        uint32_t granularity_bytes, uint16_t bank, uint8_t value) {
   for (int window = 0; window < 2; ++window) {
     if (windows[window].attributes & kWindowExists) {
       ASSERT_EQ(machine.setBank(window, bank), kVbeOk);
@@ -37,13 +37,17 @@ void CheckWindowsAtBank(VesaMachine& machine, const Window (&windows)[2], uint32
   }
   const uint32_t offset = bank * granularity_bytes + 0x123;
   for (const Window& window : windows) {
-    if ((window.attributes & (kWindowExists | kWindowWritable)) != (kWindowExists | kWindowWritable)) continue;
+    if ((window.attributes & (kWindowExists | kWindowWritable)) !=
+        (kWindowExists | kWindowWritable))
+      continue;
     machine.writeWindow(uint32_t(window.segment) * 16 + 0x123, value);
     EXPECT_EQ(machine.videoByte(offset), value) << "written through " << std::hex << window.segment;
   }
   machine.setVideoByte(offset + 1, uint8_t(value + 1));
   for (const Window& window : windows) {
-    if ((window.attributes & (kWindowExists | kWindowReadable)) != (kWindowExists | kWindowReadable)) continue;
+    if ((window.attributes & (kWindowExists | kWindowReadable)) !=
+        (kWindowExists | kWindowReadable))
+      continue;
     EXPECT_EQ(machine.readWindow(uint32_t(window.segment) * 16 + 0x124), uint8_t(value + 1))
         << "read through " << std::hex << window.segment;
   }

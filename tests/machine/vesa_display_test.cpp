@@ -75,7 +75,9 @@ TEST(VesaLogicalWidth, BytesForm) {
 
 TEST(VesaLogicalWidth, AnUncheckingBiosReportsTheWidthItWasGiven) {
   VesaMachine machine("vesa-1window-16k", 1024);
-  dynamic_cast<GenericVesaCard&>(machine.pc->card()).editPersonality().faults.logical_width_unchecked = true;
+  dynamic_cast<GenericVesaCard&>(machine.pc->card())
+      .editPersonality()
+      .faults.logical_width_unchecked = true;
   ASSERT_EQ(machine.setMode(0x101), kVbeOk);
   EXPECT_EQ(machine.call(0x4F06, 0x00, 4096).ax, kVbeOk);
   const testing::Vbe get = machine.call(0x4F06, 0x01);
@@ -124,8 +126,9 @@ TEST_P(DisplayStartTest, MovesTheRenderedPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, DisplayStartTest,
-                         ::testing::Values(StartCase{0, 0, 0}, StartCase{8, 1, 0}, StartCase{3, 100, 3},
-                                           StartCase{383, 543, 3}, StartCase{1023, 0, 3}));
+                         ::testing::Values(StartCase{0, 0, 0}, StartCase{8, 1, 0},
+                                           StartCase{3, 100, 3}, StartCase{383, 543, 3},
+                                           StartCase{1023, 0, 3}));
 
 TEST(VesaDisplayStart, BeyondVideoMemoryFails) {
   VesaMachine machine("vesa", 1024);
@@ -139,7 +142,8 @@ TEST(VesaPalette, SetAndGetInVbeOrder) {
   VesaMachine machine("vesa");
   ASSERT_EQ(machine.setMode(0x101), kVbeOk);
   // Blue, green, red, alignment.
-  testing::WriteBytes(*machine.pc, VesaMachine::kBuffer, {0x01, 0x02, 0x03, 0x00, 0x3F, 0x20, 0x10, 0x00});
+  testing::WriteBytes(*machine.pc, VesaMachine::kBuffer,
+                      {0x01, 0x02, 0x03, 0x00, 0x3F, 0x20, 0x10, 0x00});
   ASSERT_EQ(machine.call(0x4F09, 0x00, 2, 0xFE).ax, kVbeOk);
   EXPECT_EQ(machine.pc->vga().dac().entry(0xFE), (std::array<uint8_t, 3>{0x03, 0x02, 0x01}));
   EXPECT_EQ(machine.pc->vga().dac().entry(0xFF), (std::array<uint8_t, 3>{0x10, 0x20, 0x3F}));

@@ -59,10 +59,13 @@ class VesaMachine {
   uint8_t bufferByte(uint32_t offset) { return byte(kBuffer + offset); }
   uint16_t bufferWord(uint32_t offset) { return word(kBuffer + offset); }
   uint32_t bufferDword(uint32_t offset) { return dword(kBuffer + offset); }
-  static uint32_t Linear(uint32_t far_pointer) { return (far_pointer >> 16) * 16 + (far_pointer & 0xFFFF); }
+  static uint32_t Linear(uint32_t far_pointer) {
+    return (far_pointer >> 16) * 16 + (far_pointer & 0xFFFF);
+  }
   std::string string(uint32_t far_pointer) {
     std::string text;
-    for (uint32_t at = Linear(far_pointer); byte(at) != 0 && text.size() < 256; ++at) text += char(byte(at));
+    for (uint32_t at = Linear(far_pointer); byte(at) != 0 && text.size() < 256; ++at)
+      text += char(byte(at));
     return text;
   }
   void fillBuffer(uint8_t value, uint32_t size_bytes = 1024) {
@@ -73,7 +76,9 @@ class VesaMachine {
   void writeWindow(uint32_t linear, uint8_t value) {
     pc->hostAddress(linear, svga::MemoryAccess::write)[0] = value;
   }
-  uint8_t readWindow(uint32_t linear) { return pc->hostAddress(linear, svga::MemoryAccess::read)[0]; }
+  uint8_t readWindow(uint32_t linear) {
+    return pc->hostAddress(linear, svga::MemoryAccess::read)[0];
+  }
   // What video memory holds once the views are brought in.
   uint8_t videoByte(uint32_t offset) {
     pc->memory().synchronize();
@@ -86,7 +91,9 @@ class VesaMachine {
   // The colour the DAC gives a pixel value, as the renderer shows it.
   std::array<uint8_t, 3> colourOf(uint8_t pixel) {
     const std::array<uint8_t, 3> entry = pc->vga().dac().entry(pixel);
-    const auto eight = [](uint8_t component) { return uint8_t((component << 2) | (component >> 4)); };
+    const auto eight = [](uint8_t component) {
+      return uint8_t((component << 2) | (component >> 4));
+    };
     return {eight(entry[0]), eight(entry[1]), eight(entry[2])};
   }
 

@@ -20,7 +20,8 @@ constexpr uint8_t kSentinel = 0xA5;
 
 void AskForVbe2(VesaMachine& machine) {
   const char* signature = "VBE2";
-  for (uint32_t at = 0; at < 4; ++at) machine.pc->memory().writeByte(VesaMachine::kBuffer + at, uint8_t(signature[at]));
+  for (uint32_t at = 0; at < 4; ++at)
+    machine.pc->memory().writeByte(VesaMachine::kBuffer + at, uint8_t(signature[at]));
 }
 
 std::vector<uint16_t> ModeList(VesaMachine& machine, size_t limit = 64) {
@@ -84,12 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A 2.0 BIOS not asked for "VBE2" hands out the old block, still as version 2.0.
         ControllerCase{"vesa", 4096, false, 0x0200, false, kAllModes},
         // A 1.2 BIOS knows nothing of "VBE2".
-        ControllerCase{"vesa-1window-4k", 1024, true, 0x0102, false,
-                       {0x100, 0x101, 0x103, 0x105, 0x03, 0x13}},
+        ControllerCase{
+            "vesa-1window-4k", 1024, true, 0x0102, false, {0x100, 0x101, 0x103, 0x105, 0x03, 0x13}},
         // Only the modes the memory holds are listed.
-        ControllerCase{"vesa-reversed-rw", 512, true, 0x0200, true, {0x100, 0x101, 0x103, 0x03, 0x13}},
+        ControllerCase{
+            "vesa-reversed-rw", 512, true, 0x0200, true, {0x100, 0x101, 0x103, 0x03, 0x13}},
         ControllerCase{"vesa-2windows", 2048, false, 0x0200, false, kAllModes}),
-    [](const ::testing::TestParamInfo<ControllerCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ControllerCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
 
 TEST(VesaInfo, PlainVgaAnswersNoVesaFunction) {
   VesaMachine machine("vga");
@@ -110,7 +114,9 @@ TEST(VesaInfo, FunctionsTheBiosDoesNotHaveLeaveAxAlone) {
 
 TEST(VesaInfo, AModeListWithoutTerminatorRunsOnPastWhatACallerCopies) {
   VesaMachine machine("vesa");
-  dynamic_cast<GenericVesaCard&>(machine.pc->card()).editPersonality().faults.mode_list_unterminated = true;
+  dynamic_cast<GenericVesaCard&>(machine.pc->card())
+      .editPersonality()
+      .faults.mode_list_unterminated = true;
   ASSERT_EQ(machine.call(0x4F00).ax, kVbeOk);
   const std::vector<uint16_t> words = ModeList(machine, 256);
   ASSERT_EQ(words.size(), 256u) << "an FFFFh came within 256 entries";
@@ -168,15 +174,18 @@ TEST_P(ModeInfoTest, DescribesTheModeAndItsWindows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ModeInfoTest,
-    ::testing::Values(ModeInfoCase{"vesa", 0x101, 0x07, 0x00, 64, 0xA000, 0x0000, 640, 480, true},
-                      ModeInfoCase{"vesa-1window-4k", 0x100, 0x07, 0x00, 4, 0xA000, 0x0000, 640, 400, false},
-                      ModeInfoCase{"vesa-1window-16k", 0x103, 0x07, 0x00, 16, 0xA000, 0x0000, 800, 600, false},
-                      ModeInfoCase{"vesa-2windows", 0x105, 0x07, 0x07, 64, 0xA000, 0xB000, 1024, 768, false},
-                      ModeInfoCase{"vesa-separate-rw", 0x101, 0x05, 0x03, 64, 0xA000, 0xA000, 640, 480, false},
-                      ModeInfoCase{"vesa-reversed-rw", 0x101, 0x03, 0x05, 64, 0xA000, 0xA000, 640, 480, false},
-                      ModeInfoCase{"vesa-a-rw-b-ro", 0x101, 0x07, 0x03, 4, 0xA000, 0xA000, 640, 480, false},
-                      ModeInfoCase{"vesa-inconsistent", 0x101, 0x07, 0x01, 64, 0xA000, 0xA000, 640, 480, false}),
-    [](const ::testing::TestParamInfo<ModeInfoCase>& info) { return "case" + std::to_string(info.index); });
+    ::testing::Values(
+        ModeInfoCase{"vesa", 0x101, 0x07, 0x00, 64, 0xA000, 0x0000, 640, 480, true},
+        ModeInfoCase{"vesa-1window-4k", 0x100, 0x07, 0x00, 4, 0xA000, 0x0000, 640, 400, false},
+        ModeInfoCase{"vesa-1window-16k", 0x103, 0x07, 0x00, 16, 0xA000, 0x0000, 800, 600, false},
+        ModeInfoCase{"vesa-2windows", 0x105, 0x07, 0x07, 64, 0xA000, 0xB000, 1024, 768, false},
+        ModeInfoCase{"vesa-separate-rw", 0x101, 0x05, 0x03, 64, 0xA000, 0xA000, 640, 480, false},
+        ModeInfoCase{"vesa-reversed-rw", 0x101, 0x03, 0x05, 64, 0xA000, 0xA000, 640, 480, false},
+        ModeInfoCase{"vesa-a-rw-b-ro", 0x101, 0x07, 0x03, 4, 0xA000, 0xA000, 640, 480, false},
+        ModeInfoCase{"vesa-inconsistent", 0x101, 0x07, 0x01, 64, 0xA000, 0xA000, 640, 480, false}),
+    [](const ::testing::TestParamInfo<ModeInfoCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
 
 TEST(VesaModeInfo, AModeTooLargeForTheMemoryIsNotSupported) {
   VesaMachine machine("vesa-1window-4k", 512);

@@ -40,7 +40,8 @@ TEST_P(VesaModeTest, ShowsThePictureWrittenThroughTheWindow) {
   ASSERT_EQ(frame.height, c.height);
   EXPECT_EQ(frame.pixel(7, c.height - 1), machine.colourOf(0x21));
   const uint32_t bank_start = offset & ~0xFFFFu;
-  EXPECT_EQ(frame.pixel(int(bank_start % c.width), int(bank_start / c.width)), machine.colourOf(0x22));
+  EXPECT_EQ(frame.pixel(int(bank_start % c.width), int(bank_start / c.width)),
+            machine.colourOf(0x22));
   EXPECT_EQ(frame.pixel(1, 0), machine.colourOf(0));
   EXPECT_EQ(machine.pc->vga().dac().palette(), StandardDacTable());
 
@@ -54,13 +55,14 @@ TEST_P(VesaModeTest, ShowsThePictureWrittenThroughTheWindow) {
   EXPECT_EQ(machine.call(0x4F03).bx, c.mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, VesaModeTest,
-                         ::testing::Values(ModeCase{0x100, 640, 400, 0x60}, ModeCase{0x101, 640, 480, 0x61},
-                                           ModeCase{0x103, 800, 600, 0x62}, ModeCase{0x105, 1024, 768, 0x63},
-                                           ModeCase{0x107, 1280, 1024, 0x64}),
-                         [](const ::testing::TestParamInfo<ModeCase>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, VesaModeTest,
+    ::testing::Values(ModeCase{0x100, 640, 400, 0x60}, ModeCase{0x101, 640, 480, 0x61},
+                      ModeCase{0x103, 800, 600, 0x62}, ModeCase{0x105, 1024, 768, 0x63},
+                      ModeCase{0x107, 1280, 1024, 0x64}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST(VesaModeSet, ClearsVideoMemoryUnlessBit15IsSet) {
   VesaMachine machine("vesa-1window-4k");

@@ -25,7 +25,9 @@ class ProtectedModeTableTest : public ::testing::Test {
 
   uint16_t word(size_t at) const { return uint16_t(copy.at(at) | copy.at(at + 1) << 8); }
   const uint8_t* entry(int index) const { return copy.data() + word(size_t(index) * 2); }
-  bool call(int index, svga::CpuRegisters& regs) { return machine.pc->callHostCode(entry(index), regs); }
+  bool call(int index, svga::CpuRegisters& regs) {
+    return machine.pc->callHostCode(entry(index), regs);
+  }
   svga::CpuRegisters registers(uint32_t eax, uint32_t ebx, uint32_t ecx, uint32_t edx) {
     svga::CpuRegisters regs = testing::ProgramRegisters(*machine.pc, eax);
     regs.ebx = ebx;

@@ -41,7 +41,8 @@ TEST_P(VesaWindowTest, BanksMoveWhatTheWindowsShow) {
   EXPECT_EQ(machine.readWindow(c.read_base + 0x20), 0xA5);
   if (!one_window) {
     // The write went to the write bank only; the read window shows its own bank there.
-    EXPECT_EQ(machine.readWindow(c.read_base + 0x10), machine.videoByte(read_bank * c.granularity_bytes + 0x10));
+    EXPECT_EQ(machine.readWindow(c.read_base + 0x10),
+              machine.videoByte(read_bank * c.granularity_bytes + 0x10));
     EXPECT_NE(machine.readWindow(c.read_base + 0x10), 0x5A);
   }
 }
@@ -95,8 +96,8 @@ TEST(VesaWindows, BankRegistersTruncateAndOffsetsWrap) {
 TEST(VesaWindows, WindowsTheBiosDoesNotHaveAreRefused) {
   VesaMachine machine("vesa");
   ASSERT_EQ(machine.setMode(0x101), kVbeOk);
-  EXPECT_EQ(machine.setBank(1, 1), kVbeFailed);   // no window B
-  EXPECT_EQ(machine.setBank(2, 1), kVbeFailed);   // no window C in VBE
+  EXPECT_EQ(machine.setBank(1, 1), kVbeFailed);                  // no window B
+  EXPECT_EQ(machine.setBank(2, 1), kVbeFailed);                  // no window C in VBE
   EXPECT_EQ(machine.call(0x4F05, 0x0200, 0, 1).ax, kVbeFailed);  // BH neither set nor get
   EXPECT_EQ(machine.call(0x4F05, 0x0100).dx, 0);
 }
@@ -104,7 +105,8 @@ TEST(VesaWindows, WindowsTheBiosDoesNotHaveAreRefused) {
 TEST(VesaWindows, ABiosAnswerOfZeroIsReportedWhileTheChipKeepsItsUnit) {
   for (const bool zero_size : {false, true}) {
     VesaMachine machine("vesa-1window-4k");
-    VesaWindowLayout& windows = dynamic_cast<GenericVesaCard&>(machine.pc->card()).editPersonality().windows;
+    VesaWindowLayout& windows =
+        dynamic_cast<GenericVesaCard&>(machine.pc->card()).editPersonality().windows;
     (zero_size ? windows.size_kb : windows.granularity_kb) = 0;
     ASSERT_EQ(machine.call(0x4F01, 0, 0x101).ax, kVbeOk);
     EXPECT_EQ(machine.bufferWord(4), zero_size ? 4 : 0);

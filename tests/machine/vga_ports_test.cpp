@@ -129,14 +129,13 @@ TEST_P(VgaWriteMaskTest, RegisterKeepsOnlyImplementedBits) {
   EXPECT_EQ(pc.inIndexed(c.index_port, c.index), c.kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlainVga, VgaWriteMaskTest,
-    ::testing::Values(WriteMaskCase{VgaUnit::sequencer, 0x3C4, 0x01, 0x3D},
-                      WriteMaskCase{VgaUnit::sequencer, 0x3C4, 0x04, 0x0E},
-                      WriteMaskCase{VgaUnit::graphics, 0x3CE, 0x05, 0x7B},
-                      WriteMaskCase{VgaUnit::graphics, 0x3CE, 0x08, 0xFF},
-                      WriteMaskCase{VgaUnit::crtc, 0x3D4, 0x09, 0xFF},
-                      WriteMaskCase{VgaUnit::crtc, 0x3D4, 0x14, 0x7F}));
+INSTANTIATE_TEST_SUITE_P(PlainVga, VgaWriteMaskTest,
+                         ::testing::Values(WriteMaskCase{VgaUnit::sequencer, 0x3C4, 0x01, 0x3D},
+                                           WriteMaskCase{VgaUnit::sequencer, 0x3C4, 0x04, 0x0E},
+                                           WriteMaskCase{VgaUnit::graphics, 0x3CE, 0x05, 0x7B},
+                                           WriteMaskCase{VgaUnit::graphics, 0x3CE, 0x08, 0xFF},
+                                           WriteMaskCase{VgaUnit::crtc, 0x3D4, 0x09, 0xFF},
+                                           WriteMaskCase{VgaUnit::crtc, 0x3D4, 0x14, 0x7F}));
 
 TEST(VgaCrtcProtect, Cr11Bit7FreezesCr00ToCr07ButLineCompareBit8) {
   VgaMachine pc;

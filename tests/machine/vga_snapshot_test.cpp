@@ -59,8 +59,10 @@ TEST_P(VgaAddressUnitTest, StartAndOffsetScaleWithTheAddressingMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cr14Cr17, VgaAddressUnitTest,
-                         ::testing::Values(AddressingCase{0x40, 0xA3, 4}, AddressingCase{0x40, 0xE3, 4},
-                                           AddressingCase{0x00, 0xA3, 2}, AddressingCase{0x00, 0xE3, 1}));
+                         ::testing::Values(AddressingCase{0x40, 0xA3, 4},
+                                           AddressingCase{0x40, 0xE3, 4},
+                                           AddressingCase{0x00, 0xA3, 2},
+                                           AddressingCase{0x00, 0xE3, 1}));
 
 struct PanningCase {
   uint8_t ar13;

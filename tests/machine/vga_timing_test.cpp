@@ -103,12 +103,13 @@ TEST_P(VgaInputStatusTest, BitsFollowTheBeam) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mode13h, VgaInputStatusTest,
-    ::testing::Values(BeamCase{0, 0, 0x00}, BeamCase{0, 639, 0x00}, BeamCase{0, 640, 0x01},
-                      BeamCase{0, 799, 0x01}, BeamCase{1, 0, 0x00}, BeamCase{399, 639, 0x00},
-                      BeamCase{400, 0, 0x01}, BeamCase{411, 799, 0x01}, BeamCase{412, 0, 0x09},
-                      BeamCase{413, 799, 0x09}, BeamCase{414, 0, 0x01}, BeamCase{448, 799, 0x01}));
+INSTANTIATE_TEST_SUITE_P(Mode13h, VgaInputStatusTest,
+                         ::testing::Values(BeamCase{0, 0, 0x00}, BeamCase{0, 639, 0x00},
+                                           BeamCase{0, 640, 0x01}, BeamCase{0, 799, 0x01},
+                                           BeamCase{1, 0, 0x00}, BeamCase{399, 639, 0x00},
+                                           BeamCase{400, 0, 0x01}, BeamCase{411, 799, 0x01},
+                                           BeamCase{412, 0, 0x09}, BeamCase{413, 799, 0x09},
+                                           BeamCase{414, 0, 0x01}, BeamCase{448, 799, 0x01}));
 
 TEST(VgaInputStatus, OneRetraceOfTwoLinesPerFramePolledEveryMicrosecond) {
   VgaMachine pc;

@@ -22,7 +22,8 @@ TEST_P(VgaWindowMapTest, MemoryMapSelectPicksTheWindow) {
   const WindowMap& map = pc.memory.windowMap();
   for (int page = 0; page < kWindowPages; ++page) {
     const bool inside = page >= c.first_page && page < c.first_page + c.pages;
-    const int64_t expected = inside ? int64_t(page - c.first_page) * kWindowPageSize : kUnmappedPage;
+    const int64_t expected =
+        inside ? int64_t(page - c.first_page) * kWindowPageSize : kUnmappedPage;
     EXPECT_EQ(map.read_offset[page], expected) << "page " << page;
     EXPECT_EQ(map.write_offset[page], expected) << "page " << page;
   }

@@ -48,7 +48,8 @@ inline svga::CpuRegisters Dos(VirtualPc& pc, svga::CpuRegisters regs) {
 }
 
 // A real-mode interrupt through DPMI 0300h with the host's stack.
-inline svga::RealModeCallStruct RealModeInt(VirtualPc& pc, uint8_t vector, svga::RealModeCallStruct call) {
+inline svga::RealModeCallStruct RealModeInt(VirtualPc& pc, uint8_t vector,
+                                            svga::RealModeCallStruct call) {
   EXPECT_TRUE(pc.simulateRealModeInterrupt(vector, call));
   return call;
 }

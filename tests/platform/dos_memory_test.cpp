@@ -1,7 +1,7 @@
 #include "svga/platform/dos_memory.h"
 
-#include "svga/platform/far_memory.h"
 #include "platform/platform_fixture.h"
+#include "svga/platform/far_memory.h"
 
 namespace platform_test {
 namespace {

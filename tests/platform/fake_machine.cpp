@@ -34,8 +34,12 @@ uint32_t FakeMachine::inDword(uint16_t port) {
   return 0x10000u | port;
 }
 void FakeMachine::outByte(uint16_t port, uint8_t value) { ports_written.emplace_back(port, value); }
-void FakeMachine::outWord(uint16_t port, uint16_t value) { ports_written.emplace_back(port, value); }
-void FakeMachine::outDword(uint16_t port, uint32_t value) { ports_written.emplace_back(port, value); }
+void FakeMachine::outWord(uint16_t port, uint16_t value) {
+  ports_written.emplace_back(port, value);
+}
+void FakeMachine::outDword(uint16_t port, uint32_t value) {
+  ports_written.emplace_back(port, value);
+}
 
 void FakeMachine::softwareInterrupt(uint8_t vector, CpuRegisters& regs) {
   if (vector == 0x31) {
@@ -96,8 +100,8 @@ void FakeMachine::dpmiCall(CpuRegisters& regs) {
       }
       const uint16_t block_selector = next_selector_;
       next_selector_ += 8;
-      descriptors[block_selector] = Descriptor{uint32_t{next_dos_segment_} * 16,
-                                               paragraphs * 16 - 1, 0x92};
+      descriptors[block_selector] =
+          Descriptor{uint32_t{next_dos_segment_} * 16, paragraphs * 16 - 1, 0x92};
       dos_blocks_[block_selector] = next_dos_segment_;
       regs.eax = next_dos_segment_;
       regs.edx = block_selector;
@@ -118,10 +122,8 @@ void FakeMachine::dpmiCall(CpuRegisters& regs) {
       return;
     }
     case 0x0600:
-    case 0x0601:
-      return;
-    default:
-      return fail();
+    case 0x0601: return;
+    default: return fail();
   }
 }
 
@@ -141,9 +143,7 @@ void FakeMachine::dosCall(CpuRegisters& regs) {
     case 0x0C:
       if ((regs.eax & 0xFF) == 0) keys.clear();
       return;
-    default:
-      regs.flags |= svga::kCarryFlag;
-      return;
+    default: regs.flags |= svga::kCarryFlag; return;
   }
 }
 

@@ -39,8 +39,8 @@ TEST_F(FarMemoryTest, RangesPastTheLimitMoveNothing) {
     uint32_t offset, bytes;
     int result;
   };
-  const Case cases[] = {
-      {0xFF, 1, 0}, {0, 0x100, 0}, {0xFF, 2, 1}, {0x100, 1, 1}, {0xFFFFFFFF, 2, 1}, {0, 0, 0}};
+  const Case cases[] = {{0xFF, 1, 0},  {0, 0x100, 0},      {0xFF, 2, 1},
+                        {0x100, 1, 1}, {0xFFFFFFFF, 2, 1}, {0, 0, 0}};
   const std::array<uint8_t, 0x100> ones = [] {
     std::array<uint8_t, 0x100> a{};
     a.fill(1);
@@ -51,7 +51,8 @@ TEST_F(FarMemoryTest, RangesPastTheLimitMoveNothing) {
     EXPECT_EQ(CopyToFar(selector, c.offset, ones.data(), c.bytes), c.result)
         << std::hex << c.offset << " " << c.bytes;
     if (c.result != 0) {
-      EXPECT_EQ(std::count(machine.memory.begin() + kBase, machine.memory.begin() + kBase + 0x200, 1), 0);
+      EXPECT_EQ(
+          std::count(machine.memory.begin() + kBase, machine.memory.begin() + kBase + 0x200, 1), 0);
     }
   }
 }

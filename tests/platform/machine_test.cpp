@@ -1,9 +1,9 @@
 #include <memory>
 
+#include "platform/platform_fixture.h"
 #include "svga/platform/addresses.h"
 #include "svga/platform/interrupts.h"
 #include "svga/platform/linear_memory.h"
-#include "platform/platform_fixture.h"
 #include "svga/platform/ports.h"
 #include "svga/platform/selectors.h"
 
@@ -38,9 +38,8 @@ TEST_F(MachineServicesTest, PortsPassStraightThrough) {
   svga::OutByte(0x3C4, 0x02);
   svga::OutWord(0x3C4, 0x0F02);
   svga::OutDword(0xCF8, 0x80000000);
-  EXPECT_EQ(machine.ports_written,
-            (std::vector<std::pair<uint16_t, uint32_t>>{{0x3C4, 0x02}, {0x3C4, 0x0F02},
-                                                        {0xCF8, 0x80000000}}));
+  EXPECT_EQ(machine.ports_written, (std::vector<std::pair<uint16_t, uint32_t>>{
+                                       {0x3C4, 0x02}, {0x3C4, 0x0F02}, {0xCF8, 0x80000000}}));
   EXPECT_EQ(svga::InByte(0x3DA), 0xDA);
   EXPECT_EQ(svga::InWord(0x3C4), 0x3C4);
   EXPECT_EQ(svga::InDword(0x40), 0x10040u);
@@ -69,7 +68,8 @@ TEST_F(MachineServicesTest, AddressesCrossBetweenPcAndHost) {
 }
 
 TEST_F(MachineServicesTest, MapPhysicalGivesTheHostAddressOfTheMapping) {
-  EXPECT_EQ(svga::MapPhysical(0xE0000000, 0x400000), reinterpret_cast<uintptr_t>(machine.mapped.data()));
+  EXPECT_EQ(svga::MapPhysical(0xE0000000, 0x400000),
+            reinterpret_cast<uintptr_t>(machine.mapped.data()));
   const CpuRegisters& map = machine.dpmi.back().regs;
   EXPECT_EQ(map.eax, 0x0800u);
   EXPECT_EQ(Pair(map.ebx, map.ecx), 0xE0000000u);

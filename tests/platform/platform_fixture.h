@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "svga/core/graphics_state.h"
 #include "platform/fake_machine.h"
+#include "svga/core/graphics_state.h"
 
 namespace platform_test {
 

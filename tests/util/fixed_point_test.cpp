@@ -18,7 +18,7 @@ TEST(FixedPointTest, FixMul) {
       {0x18000, 0x20000, 0x30000},  // 1.5 * 2 = 3
       {-65536, 65536, -65536},
       {F(-2.5), F(-4), F(10)},
-      {-1, 1, -1},                     // the shift rounds toward minus infinity
+      {-1, 1, -1},                       // the shift rounds toward minus infinity
       {0x7FFFFFFF, 0x7FFFFFFF, -65536},  // only the low 32 bits of the shifted product
   };
   for (const BinaryCase& c : cases) EXPECT_EQ(FixMul(c.a, c.b), c.expected) << c.a << " * " << c.b;
@@ -38,10 +38,10 @@ TEST(FixedPointTest, FixDivTruncatesAndSaturates) {
       {-1, 3, -21845},  // toward zero, not toward minus infinity
       {F(7), F(-2), F(-3.5)},
       {0x7FFF0000, 0x10000, 0x7FFF0000},
-      {INT32_MIN, 0x10000, INT32_MIN},  // exactly representable
-      {0x7FFF0000, 0x8000, kSaturatedPositive},   // 65534.0 fits 32 bits but not the sign
+      {INT32_MIN, 0x10000, INT32_MIN},           // exactly representable
+      {0x7FFF0000, 0x8000, kSaturatedPositive},  // 65534.0 fits 32 bits but not the sign
       {-0x7FFF0000, 0x8000, kSaturatedNegative},
-      {0x10000, 1, kSaturatedPositive},            // a >> 16 >= b
+      {0x10000, 1, kSaturatedPositive},  // a >> 16 >= b
   };
   for (const BinaryCase& c : cases) EXPECT_EQ(FixDiv(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }
@@ -117,7 +117,7 @@ TEST(FixedPointTest, Div64) {
       {0xFFFFFFF6u, -1, 4, -3, 0x80000000u},  // -2.5 as a 32.32 value: -3 + 0.5
       {10, 0, -4, -3, 0x80000000u},
       {0, 1, 3, 0x55555555, 0x55555555u},
-      {7, 0, 0, 7, 0},                        // a zero divisor becomes high + 1
+      {7, 0, 0, 7, 0},                                            // a zero divisor becomes high + 1
       {0, 5, 3, static_cast<int32_t>(0xD5555555u), 1431655765u},  // high >= divisor: by 6
   };
   for (const Div64Case& c : cases) {

@@ -33,12 +33,16 @@ TEST_F(RootsAndLogarithmsTest, Exp2AndPow) {
   const struct {
     Fixed x;
     double expected;
-  } cases[] = {{0, 1.0}, {F(1), 2.0}, {F(-1), 0.5}, {F(0.5), std::sqrt(2.0)}, {F(10.25), 1217.75},
+  } cases[] = {{0, 1.0},
+               {F(1), 2.0},
+               {F(-1), 0.5},
+               {F(0.5), std::sqrt(2.0)},
+               {F(10.25), 1217.75},
                {F(-3.75), 0.074325}};
   for (const auto& c : cases) {
     EXPECT_NEAR(Exp2(c.x) / 65536.0, c.expected, c.expected * 0.0005) << c.x;
   }
-  EXPECT_EQ(Exp2(F(32)), 0);   // shifted out, not undefined
+  EXPECT_EQ(Exp2(F(32)), 0);  // shifted out, not undefined
   EXPECT_EQ(Exp2(F(-40)), 0);
   EXPECT_NEAR(Pow(F(4), F(0.5)) / 65536.0, 2.0, 0.002);
   EXPECT_NEAR(Pow(F(2), F(3)) / 65536.0, 8.0, 0.008);
@@ -60,7 +64,8 @@ TEST_F(RootsAndLogarithmsTest, SquareRootEdges) {
 TEST_F(RootsAndLogarithmsTest, SquareRootsStayCloseAtEveryMagnitude) {
   // Each bit length, at its bottom, middle and top: the normalising shifts differ there.
   for (int32_t bit = 0; bit < 32; ++bit) {
-    for (const uint64_t value : {uint64_t{1} << bit, (uint64_t{3} << bit) >> 1, (uint64_t{2} << bit) - 1}) {
+    for (const uint64_t value :
+         {uint64_t{1} << bit, (uint64_t{3} << bit) >> 1, (uint64_t{2} << bit) - 1}) {
       const uint32_t x = static_cast<uint32_t>(value);
       const double root = std::sqrt(static_cast<double>(x));
       EXPECT_NEAR(ISqrt(x), root, 1.0 + root / 1024.0) << x;

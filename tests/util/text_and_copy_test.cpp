@@ -28,7 +28,7 @@ TEST(FixedTextTest, DecimalAndHexadecimal) {
       {0x28F5C, "2.56", "0002.8F5C"},
       {0x7FFFFFFF, "32767.9998", "7FFF.FFFF"},
       {INT32_MIN, "-32767.9998", "-8000.0000"},  // the decimal form takes 0x7FFFFFFF
-      {1, "0", "0000.0001"},                      // below the fourth fraction digit
+      {1, "0", "0000.0001"},                     // below the fourth fraction digit
   };
   for (const TextCase& c : cases) {
     char buffer[kDecimalTextSize + 4];

@@ -84,9 +84,8 @@ TEST_F(TrigonometryTest, ArcsineAndArccosine) {
 
 TEST_F(TrigonometryTest, ArctangentAcrossItsFourBlocks) {
   // Block boundaries at 4, 16 and 512, and values inside each block.
-  const Fixed samples[] = {0x100,    0x8000,    0x10000,   0x3FFFF,   0x40000,   0x70000,
-                           0xFFFFF,  0x100000,  0x500000,  0x1FFFFFF, 0x2000000, 0x10000000,
-                           0x1FFFFFFF};
+  const Fixed samples[] = {0x100,    0x8000,   0x10000,   0x3FFFF,   0x40000,    0x70000,   0xFFFFF,
+                           0x100000, 0x500000, 0x1FFFFFF, 0x2000000, 0x10000000, 0x1FFFFFFF};
   for (Fixed x : samples) {
     const double exact = ExactAngle(std::atan(x / 65536.0));
     EXPECT_NEAR(Atan(x), exact, 45.0) << x;
@@ -100,9 +99,9 @@ TEST_F(TrigonometryTest, Atan2OnTheAxesAndDiagonals) {
     int32_t expected;
     int32_t tolerance;
   } cases[] = {
-      {1, 0, 0, 0},      {0, 1, 0x4000, 0}, {-1, 0, 0x8000, 0}, {0, -1, 0xC000, 0},
-      {0, 0, 0, 0},      {5 << 16, 0, 0, 0}, {0, -7 << 16, 0xC000, 0},
-      {1, 1, 0x2000, 12}, {-1, 1, 0x6000, 12}, {-1, -1, 0xA000, 12}, {1, -1, 0xE000, 12},
+      {1, 0, 0, 0},        {0, 1, 0x4000, 0},    {-1, 0, 0x8000, 0},       {0, -1, 0xC000, 0},
+      {0, 0, 0, 0},        {5 << 16, 0, 0, 0},   {0, -7 << 16, 0xC000, 0}, {1, 1, 0x2000, 12},
+      {-1, 1, 0x6000, 12}, {-1, -1, 0xA000, 12}, {1, -1, 0xE000, 12},
   };
   for (const auto& c : cases) {
     const int32_t angle = Atan2(c.x, c.y);
