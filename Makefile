@@ -7,6 +7,7 @@ BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE   ?= 1
+WERROR     ?= 1
 CARD_ARGS  ?=
 
 RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev
@@ -20,7 +21,7 @@ run: packages-run build
 test: packages-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 ifeq ($(SANITIZE),1)
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSVGA_SANITIZE=ON -DSVGA_BUILD_BENCH=OFF >/dev/null
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSVGA_WERROR=$(WERROR) -DSVGA_SANITIZE=ON -DSVGA_BUILD_BENCH=OFF >/dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -L unit
@@ -30,7 +31,7 @@ bench: packages-test build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSVGA_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 packages-run:

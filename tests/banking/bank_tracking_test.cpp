@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                      16,
                      16,
                      {Write(16)}}),
-    [](const ::testing::TestParamInfo<TrackingCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TrackingCase>& case_info) { return case_info.param.name; });
 
 TEST(BankTracking, OneWindowKeepsReadFieldsEqualToWriteFields) {
   FakeCard card(Shape(WindowLayout::single));
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        return 0;
                                      },
                                      0}),
-    [](const ::testing::TestParamInfo<RedirectedCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RedirectedCase>& case_info) { return case_info.param.name; });
 
 // Any sequence of operations keeps the invariants, and the hardware always shows the bank
 // the fields name: bytes written through the windows land where the fields say.

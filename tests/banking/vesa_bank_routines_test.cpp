@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoutineCase{"IntWindowA", svga::intWindowA, true, {{0, 7}}},
                       RoutineCase{"IntWindowB", svga::intWindowB, true, {{1, 7}}},
                       RoutineCase{"IntWindowAB", svga::intWindowAB, true, {{0, 7}, {1, 7}}}),
-    [](const ::testing::TestParamInfo<RoutineCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RoutineCase>& case_info) { return case_info.param.name; });
 
 TEST_F(VesaBankRoutines, InterruptFormsRestoreTheCallersInterruptFlag) {
   for (const bool enabled : {true, false}) {

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, UnterminatedListTest,
                          testing::Values(UnterminatedList{"InTheBiosData", 0},
                                          UnterminatedList{"AtTheTopOfTheAddressSpace", 0xFFFFFFF0},
                                          UnterminatedList{"AtTheEndOfASegment", 0xD800FFF8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(InitGraphicsTest, SecondCallReportsAlreadyDone) {
   ASSERT_EQ(svga::InitGraphics(), svga::kInitDone);

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, CrtcRoutineTest,
                                          CrtcCase{"K4of640", svga::crtcOffsetK4, 640, 0x13, 0xA0},
                                          CrtcCase{"K8of2040", svga::crtcOffsetK8, 2040, 0x13,
                                                   0xFF}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct StartAddressCase {
   void (*routine)(uint32_t);

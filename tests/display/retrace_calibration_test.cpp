@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DisplayCase{"every_other_retrace_missed", {.retrace_every_frames = 2}, false},
                     DisplayCase{"jitter_of_12_counts", {.jitter_ticks = 12}, true},
                     DisplayCase{"jitter_of_200_counts", {.jitter_ticks = 200}, true}),
-    [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DisplayCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(CalibrationTest, DisplayWithoutRetraceEndsTheMeasuringAtAFixedPeriod) {
   // Retrace start 39Ch (CR10 with CR07 bits 2 and 7) lies beyond the 449 lines of a frame.
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"short_period_adds_time_only", {9000, 8000, 17000}, 1, 34000, 17000},
         SampleCase{"jitter_only_over_plausible_frames", {16000, 18000, 30000}, 4, 16000, 1000},
         SampleCase{"no_sample_at_all", {5000, 6000}, 0, 17045, 10000}),
-    [](const testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SampleCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(FramePeriodSamples, EndsAfterFiftySamplesOrFourHundredPeriods) {
   svga::FramePeriodSamples steady;

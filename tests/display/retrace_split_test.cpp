@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"single_scanned_300_by_the_tick", 480, 300, 300, Timer::running},
                     SplitCase{"bit_9", 768, 700, 700, Timer::off},
                     SplitCase{"highest", 768, 1023, 1023, Timer::running}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SplitCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(RetraceTest, SplitLineOutOfRangeChangesNothing) {
   const uint8_t line_compare = crtc(0x18);

@@ -108,8 +108,8 @@ TEST_P(MissedRetraceTest, FallsBackToTheNominalPeriod) {
 INSTANTIATE_TEST_SUITE_P(Misses, MissedRetraceTest,
                          testing::Values(MissCase{"inside_the_retrace", false},
                                          MissCase{"after_the_retrace", true}),
-                         [](const testing::TestParamInfo<MissCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<MissCase>& case_info) {
+                           return std::string(case_info.param.name);
                          });
 
 int hook_calls = 0;
@@ -189,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         AroundHooksCase{"both",
                         svga::kLibTickSavesBanks | svga::kLibDrawToImage,
                         {"to screen", "save 2", "hook", "restore 2", "resume image"}}),
-    [](const testing::TestParamInfo<AroundHooksCase>& info) {
-      return std::string(info.param.name);
+    [](const testing::TestParamInfo<AroundHooksCase>& case_info) {
+      return std::string(case_info.param.name);
     });
 
 TEST_F(TickTest, HooksRunWithInterruptsDisabledAfterTheTickFlag) {

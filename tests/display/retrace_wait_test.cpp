@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, RetraceWaitFromTest,
                                          StartCase{"just_before_the_retrace", 411, 700, 0},
                                          StartCase{"inside_the_retrace", 413, 10, 1},
                                          StartCase{"after_the_retrace", 430, 0, 1}),
-                         [](const testing::TestParamInfo<StartCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<StartCase>& case_info) {
+                           return std::string(case_info.param.name);
                          });
 
 TEST_F(RetraceWaitTest, TickFormWithoutTheTimerReturnsAtOnce) {

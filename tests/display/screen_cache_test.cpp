@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnableRefusal{"PagesOver64K", 0x105, 8, kVideoBytes, 131072, 65536,
                       svga::kCacheTooManyPages},
         EnableRefusal{"NoBytes", 0x105, 8, kVideoBytes, 65536, 0, svga::kCacheNoMemory}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ScreenCacheTest, FlushWritesPageByPageWithOneBankChangeEach) {
   ASSERT_EQ(svga::enableCache(65536), svga::kCacheEnabled);

@@ -123,8 +123,9 @@ TEST_P(EveryCardTest, ScreenEqualsTheMemoryImageOnEveryMode) {
   }
   const vpc::CardEntry* entry = vpc::FindCard(GetParam());
   ASSERT_NE(entry, nullptr);
-  if (entry->create(entry->default_vram_kb)->linearFramebufferBase() != 0)
+  if (entry->create(entry->default_vram_kb)->linearFramebufferBase() != 0) {
     EXPECT_GE(framebuffer, 1);
+  }
 }
 
 std::vector<std::string> CardNames() {
@@ -134,8 +135,8 @@ std::vector<std::string> CardNames() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryCardTest, testing::ValuesIn(CardNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
+                         [](const testing::TestParamInfo<std::string>& case_info) {
+                           std::string name = case_info.param;
                            for (char& c : name) {
                              if (c == '-') c = '_';
                            }

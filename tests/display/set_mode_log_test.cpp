@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         WidthLog{"Absurd", 0x004F, 4096, 0,
                  "\n Wrong value 4096 returned from VESA function 04f06h \n"
                  "\nActual logical width 640\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SetModeLogTest, ResettingAfterAnAbsurdWidthCanFail) {
   bios().reported_width = 4096;

@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CardCase{"vesa-reversed-rw", 0x70, svga::vesaWindowB, svga::vesaWindowA, 65536},
                     CardCase{"vesa-a-rw-b-ro", 0x30, svga::intWindowA, svga::intWindowB, 4096},
                     CardCase{"vesa-inconsistent", 0x10, svga::intWindowA, svga::intWindowA, 65536}),
-    [](const auto& info) {
-      std::string name = info.param.card;
+    [](const auto& case_info) {
+      std::string name = case_info.param.card;
       for (char& c : name) {
         if (c == '-') c = '_';
       }

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                svga::intWindowA, svga::intWindowA, svga::intWindowA,
                                "\nThere seems to be 2 Video windows present\n"
                                "\n2 windows, A-read/write B-??? Incorrect info\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SetModeTest, GranularityGivesBankGeometry) {
   mode().granularity_kb = 4;
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "\nVideo window at adress 0 lies outside the video area\n"},
                     BadWindow{"PastTheVideoArea", 64, 64, 0xB800,
                               "\nVideo window at adress B8000 lies outside the video area\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SetModeTest, ModeWithoutSizeOrVideoMemoryIsNotUsable) {
   bios().modes.push_back(FakeMode{.number = 0x130, .width = 0});

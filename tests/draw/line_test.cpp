@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  8,
                  {{4, 0}, {4, 1}, {3, 2}, {3, 3}, {2, 4}, {2, 5}, {1, 6}, {1, 7}, {0, 8}}}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LineCase>& case_info) { return case_info.param.name; });
 
 TEST_F(Lines, ExclusiveOrSinglePointAndLine) {
   Fill(0x0F);

@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(ViewEdges, PutPixelClip,
                                            ClipCase{"LeftOfView", 9, 20, false},
                                            ClipCase{"AboveView", 10, 19, false},
                                            ClipCase{"FarNegative", -70000, -5, false}),
-                         [](const ::testing::TestParamInfo<ClipCase>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<ClipCase>& case_info) {
+                           return case_info.param.name;
                          });
 
 class PixelsOnScreens : public ::testing::TestWithParam<Screen> {};

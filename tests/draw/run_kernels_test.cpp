@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   for (int32_t x = 0; x < 64; ++x) row.emplace_back(x, 47);
                   return row;
                 }()}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RunCase>& case_info) { return case_info.param.name; });
 
 TEST(RunKernels, XUpCrossingTheWindowStartMovesBackOneWindow) {
   FakeCard card({512 * 1024, 65536, 65536, WindowLayout::single});

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](FlatRaster& f) {
                    f.rectangle({0, 90, 639, 120}, 9);
                  }}),
-    [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<EdgeCase>& case_info) { return case_info.param.name; });
 
 // A figure placed on a window end: the picture is the same as without a crossing, and the
 // window moves exactly as the routine's contract says.
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                      90,
                      7,
                      {WriteOnly(23)}}),
-    [](const ::testing::TestParamInfo<CrossingCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CrossingCase>& case_info) { return case_info.param.name; });
 
 // Random spans, columns, rectangles and pixels with random views: the card shows what the
 // flat reference shows, and an image drawn with the same calls holds the same picture.

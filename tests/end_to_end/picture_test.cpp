@@ -35,9 +35,9 @@ TEST_P(PictureTest, ScreensAtTheKeyWaitsShowTheExpectedFigures) {
 
 INSTANTIATE_TEST_SUITE_P(CardsAndBankingMethods, PictureTest,
                          ::testing::Combine(CatalogueCards(), ::testing::Values(0, 1, 2)),
-                         [](const auto& info) {
-                           return CardTestName(std::get<0>(info.param).name) + "_banking_" +
-                                  std::to_string(std::get<1>(info.param));
+                         [](const auto& case_info) {
+                           return CardTestName(std::get<0>(case_info.param).name) + "_banking_" +
+                                  std::to_string(std::get<1>(case_info.param));
                          });
 
 }  // namespace

@@ -47,7 +47,7 @@ std::vector<std::string> VesaCards() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, VesaBanking, ::testing::ValuesIn(VesaCards()),
-                         [](const auto& info) { return CardTestName(info.param); });
+                         [](const auto& case_info) { return CardTestName(case_info.param); });
 
 }  // namespace
 }  // namespace end_to_end

@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderPixelTest,
                                                        d.line_compare = 1023;
                                                      },
                                                      Rows({100, 116, 132, 148}, {0, 0, 0, 0})}),
-                         [](const ::testing::TestParamInfo<PixelCase>& info) {
-                           std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<PixelCase>& case_info) {
+                           std::string name = case_info.param.name;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }

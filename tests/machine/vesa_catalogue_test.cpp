@@ -135,8 +135,8 @@ TEST_P(VesaCatalogueTest, AnswersConsistently) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, VesaCatalogueTest,
                          ::testing::ValuesIn(CardCatalogue().begin(), CardCatalogue().end()),
-                         [](const ::testing::TestParamInfo<CardEntry>& info) {
-                           std::string name(info.param.name);
+                         [](const ::testing::TestParamInfo<CardEntry>& case_info) {
+                           std::string name(case_info.param.name);
                            for (char& c : name) {
                              if (c == '-') c = '_';
                            }

@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         ControllerCase{
             "vesa-reversed-rw", 512, true, 0x0200, true, {0x100, 0x101, 0x103, 0x03, 0x13}},
         ControllerCase{"vesa-2windows", 2048, false, 0x0200, false, kAllModes}),
-    [](const ::testing::TestParamInfo<ControllerCase>& info) {
-      return "case" + std::to_string(info.index);
+    [](const ::testing::TestParamInfo<ControllerCase>& case_info) {
+      return "case" + std::to_string(case_info.index);
     });
 
 TEST(VesaInfo, PlainVgaAnswersNoVesaFunction) {
@@ -183,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeInfoCase{"vesa-reversed-rw", 0x101, 0x03, 0x05, 64, 0xA000, 0xA000, 640, 480, false},
         ModeInfoCase{"vesa-a-rw-b-ro", 0x101, 0x07, 0x03, 4, 0xA000, 0xA000, 640, 480, false},
         ModeInfoCase{"vesa-inconsistent", 0x101, 0x07, 0x01, 64, 0xA000, 0xA000, 640, 480, false}),
-    [](const ::testing::TestParamInfo<ModeInfoCase>& info) {
-      return "case" + std::to_string(info.index);
+    [](const ::testing::TestParamInfo<ModeInfoCase>& case_info) {
+      return "case" + std::to_string(case_info.index);
     });
 
 TEST(VesaModeInfo, AModeTooLargeForTheMemoryIsNotSupported) {

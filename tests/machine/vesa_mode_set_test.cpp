@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModeCase{0x100, 640, 400, 0x60}, ModeCase{0x101, 640, 480, 0x61},
                       ModeCase{0x103, 800, 600, 0x62}, ModeCase{0x105, 1024, 768, 0x63},
                       ModeCase{0x107, 1280, 1024, 0x64}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) {
-      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    [](const ::testing::TestParamInfo<ModeCase>& case_info) {
+      return std::to_string(case_info.param.width) + "x" + std::to_string(case_info.param.height);
     });
 
 TEST(VesaModeSet, ClearsVideoMemoryUnlessBit15IsSet) {

@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"vesa-reversed-rw", 1, 0xA0000, 0, 0xA0000, 0x10000},
                       LayoutCase{"vesa-a-rw-b-ro", 0, 0xA0000, 1, 0xA0000, 0x1000},
                       LayoutCase{"vesa-inconsistent", 0, 0xA0000, 0, 0xA0000, 0x10000}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) {
-      std::string name = info.param.card;
+    [](const ::testing::TestParamInfo<LayoutCase>& case_info) {
+      std::string name = case_info.param.card;
       for (char& c : name) {
         if (c == '-') c = '_';
       }
