@@ -23,6 +23,7 @@
 
 #include "machine/vga/vga_core.h"
 #include "machine/virtual_pc.h"
+#include "svga/modes/library_state.h"
 #include "svga/banking/bank_tracking.h"
 #include "svga/banking/vesa_bank_routines.h"
 #include "svga/chips/banking_method.h"
@@ -66,6 +67,7 @@ class Session {
     config.card = CardOf(path);
     pc_ = vpc::VirtualPc::Create(config, error_);
     if (!pc_) return;
+    svga::ResetLibraryState();
     svga::AttachMachine(pc_.get());
     if (vesa_) {
       openVesa(path, screen);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "machine/virtual_pc.h"
+#include "svga/modes/library_state.h"
 #include "svga/banking/vesa_bank_routines.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
@@ -34,6 +35,7 @@ class ScreenSession {
     config.card = access == ScreenAccess::windows_4k ? "vesa-1window-4k" : "vesa";
     pc_ = vpc::VirtualPc::Create(config, error);
     if (!pc_) return;
+    svga::ResetLibraryState();
     svga::AttachMachine(pc_.get());
     svga::gs.lib_flags |= svga::kLibSkipBenchmark;
     if (access == ScreenAccess::framebuffer) svga::gs.lib_flags |= svga::kLibUseLinearFramebuffer;

@@ -18,7 +18,7 @@
 #include "launcher/options.h"
 #include "machine/cards/catalogue.h"
 #include "machine/virtual_pc.h"
-#include "svga/platform/machine.h"
+#include "svga/svga.h"
 #include "test/test_program.h"
 #ifdef SVGA_HAVE_SDL2
 #include "frontends/window_frontend.h"
@@ -180,12 +180,15 @@ int RunSvgatest(std::span<const std::string_view> arguments, std::ostream& out, 
   frontend.setup.snapshots = snapshots.get();
   frontends::FrontendHost host(std::move(frontend.setup));
   pc->setHost(&host);
+  // A fresh machine gets a library that remembers nothing of any earlier one.
+  svga::ResetLibraryState();
   svga::AttachMachine(pc.get());
 
   // The program's result is the last key it read; it says nothing about success.
   svgatest::RunTestProgram();
 
   std::fflush(stdout);
+  svga::ResetLibraryState();
   svga::AttachMachine(nullptr);
   pc->setHost(nullptr);
   if (host.snapshotFailed()) return kExitFailure;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "svga/platform/keyboard.h"
+#include "svga/svga.h"
 
 namespace svgatest {
 namespace {

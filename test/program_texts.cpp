@@ -2,11 +2,7 @@
 
 #include <cstdio>
 
-#include "svga/chips/chip_identity.h"
-#include "svga/chips/chip_names.h"
-#include "svga/core/flags.h"
-#include "svga/core/graphics_state.h"
-#include "svga/platform/addresses.h"
+#include "svga/svga.h"
 
 namespace svgatest {
 

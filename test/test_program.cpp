@@ -2,15 +2,7 @@
 
 #include <cstdio>
 
-#include "svga/chips/banking_method.h"
-#include "svga/chips/chip_identity.h"
-#include "svga/chips/chip_names.h"
-#include "svga/chips/detect_chipset.h"
-#include "svga/core/graphics_state.h"
-#include "svga/modes/close_graphics.h"
-#include "svga/modes/init_graphics.h"
-#include "svga/modes/set_s8_mode.h"
-#include "svga/view/view.h"
+#include "svga/svga.h"
 #include "test/console_dialogue.h"
 #include "test/program_texts.h"
 #include "test/test_routines.h"

@@ -1,12 +1,6 @@
 #include "test/test_routines.h"
 
-#include "svga/banking/bank_tracking.h"
-#include "svga/chips/chip_driver.h"
-#include "svga/chips/chip_identity.h"
-#include "svga/chips/vga_crtc.h"
-#include "svga/core/graphics_state.h"
-#include "svga/modes/mode_services.h"
-#include "svga/view/view.h"
+#include "svga/svga.h"
 
 namespace svgatest {
 

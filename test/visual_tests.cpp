@@ -5,10 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "svga/banking/bank_tracking.h"
-#include "svga/core/graphics_state.h"
-#include "svga/draw/lines.h"
-#include "svga/view/view.h"
+#include "svga/svga.h"
 #include "test/console_dialogue.h"
 #include "test/test_routines.h"
 

@@ -90,6 +90,12 @@ void StopRetraceTimer() {
   EnableInterrupts();
 }
 
+void ForgetRetraceTimer() {
+  if (gs.timer_stack != nullptr) std::free(StackBlock());
+  gs.timer_stack = nullptr;
+  gs.lib_flags &= ~kLibRetraceTimer;
+}
+
 void RetraceTimerEntry(CpuRegisters& regs) {
   if ((gs.lib_flags & kLibRetraceTimer) == 0) {
     // Installed but not yet running: the PIT counts at the BIOS rate, so each interrupt is

@@ -40,6 +40,8 @@ int32_t StartRetraceTimer();
 // rate too (divisor 0), so the DOS clock does not run fast until CloseGraphics. Interrupts
 // are enabled when it returns.
 void StopRetraceTimer();
+// Frees the tick's stack without telling the machine, for a machine that is gone.
+void ForgetRetraceTimer();
 
 // The calibration's figures. Each measured period between two retraces counts: above
 // 25000 PIT counts it stands for two frames (two samples of half the period), above 10000

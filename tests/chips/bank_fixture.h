@@ -14,6 +14,7 @@
 #include "machine/cards/catalogue.h"
 #include "machine/render/renderer.h"
 #include "svga/chips/chip_driver.h"
+#include "svga/modes/library_state.h"
 #include "svga/chips/detect_chipset.h"
 #include "svga/core/graphics_state.h"
 
@@ -30,8 +31,8 @@ inline std::array<uint8_t, 3> ColourOfIndex(uint8_t index) {
 
 class BankTest : public ChipTest {
  protected:
-  BankTest() { ResetLibrary(); }
-  ~BankTest() override { ResetLibrary(); }
+  BankTest() { svga::ResetLibraryState(); }
+  ~BankTest() override { svga::ResetLibraryState(); }
 
   // The card with `vram_kb` (0: its default), detected; total_vram as InitGraphics finds
   // it.
@@ -77,12 +78,6 @@ class BankTest : public ChipTest {
   }
 
  private:
-  static void ResetLibrary() {
-    svga::gs = svga::GraphicsState{};
-    svga::chip_driver = {};
-    svga::chip_shadows = {};
-  }
-
   uint32_t vram_bytes_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "chip_bench.h"
 #include "machine/cards/catalogue.h"
 #include "svga/chips/chip_identity.h"
+#include "svga/modes/library_state.h"
 #include "svga/chips/video_bios.h"
 #include "svga/platform/machine.h"
 
@@ -39,11 +40,7 @@ class ChipTest : public ::testing::Test {
   ChipBench& bench() { return *bench_; }
 
  private:
-  static void Clear() {
-    svga::chip_identity = {};
-    svga::VideoRegsIn = {};
-    svga::VideoRegsOut = {};
-  }
+  static void Clear() { svga::ResetLibraryState(); }
 
   std::unique_ptr<ChipBench> bench_;
 };

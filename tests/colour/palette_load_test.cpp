@@ -36,10 +36,10 @@ class PaletteLoadTest : public svga_test::VirtualPcTest {
  protected:
   void SetUp() override {
     VirtualPcTest::SetUp();
-    svga_test::ResetPaletteState();
+    svga::ResetLibraryState();
   }
   void TearDown() override {
-    svga_test::ResetPaletteState();
+    svga::ResetLibraryState();
     VirtualPcTest::TearDown();
   }
 };

@@ -9,25 +9,18 @@
 #include "svga/colour/palette_list.h"
 #include "svga/core/graphics_state.h"
 #include "svga/files/data_files.h"
+#include "svga/modes/library_state.h"
 
 namespace svga_test {
-
-inline void ResetPaletteState() {
-  svga::UnloadPalettes(1);
-  svga::ClearCurrentPalette();
-  svga::gs.current_conversion = nullptr;
-  svga::SetSearchDirectory(0, nullptr);
-  svga::SetSearchDirectory(1, nullptr);
-}
 
 class PaletteStateTest : public testing::Test {
  protected:
   void SetUp() override {
     svga::AttachMachine(&machine_);
-    ResetPaletteState();
+    svga::ResetLibraryState();
   }
   void TearDown() override {
-    ResetPaletteState();
+    svga::ResetLibraryState();
     svga::AttachMachine(nullptr);
   }
 

@@ -6,6 +6,7 @@
 
 #include "display/set_mode_fixture.h"
 #include "svga/core/flags.h"
+#include "svga/modes/library_state.h"
 #include "svga/core/graphics_state.h"
 #include "svga/draw/svga256.h"
 #include "svga/modes/init_graphics.h"
@@ -147,7 +148,7 @@ TEST_F(ImageTargetTest, ImageViewIsClampedToTheScreenBeforeIt) {
 
 // Mode 240 before any screen mode: the whole image is the screen.
 TEST(ImageScreenTest, AnImageBecomesTheScreenWithoutAnyMode) {
-  ResetLibrary();
+  svga::ResetLibraryState();
   std::string error;
   auto pc = vpc::VirtualPc::Create(vpc::MachineConfig{}, error);
   ASSERT_NE(pc, nullptr) << error;
@@ -170,7 +171,7 @@ TEST(ImageScreenTest, AnImageBecomesTheScreenWithoutAnyMode) {
   EXPECT_EQ(image.pixel(6, 3), 0);
   // No screen mode lies behind it.
   EXPECT_EQ(svga::drawToScreen(), svga::kTargetNoScreen);
-  ResetLibrary();
+  svga::ResetLibraryState();
   svga::AttachMachine(nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "machine/vga/vga_core.h"
 #include "machine/virtual_pc.h"
 #include "svga/core/graphics_state.h"
+#include "svga/modes/library_state.h"
 #include "svga/platform/machine.h"
 #include "svga/platform/page_locking.h"
 #include "svga/platform/ports.h"
@@ -28,7 +29,7 @@ namespace svga_test {
 class RetraceTest : public testing::Test {
  protected:
   void SetUp() override {
-    svga::gs = svga::GraphicsState{};
+    svga::ResetLibraryState();
     std::string error;
     pc_ = vpc::VirtualPc::Create(vpc::MachineConfig{}, error);
     ASSERT_NE(pc_, nullptr) << error;
@@ -37,9 +38,7 @@ class RetraceTest : public testing::Test {
   }
 
   void TearDown() override {
-    svga::StopRetraceTimer();
-    svga::UnlockAll();  // the lock registry's list
-    svga::gs = svga::GraphicsState{};
+    svga::ResetLibraryState();
     svga::AttachMachine(nullptr);
   }
 

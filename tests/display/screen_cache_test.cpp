@@ -2,6 +2,7 @@
 // out, flushing page by page with one bank change per page, the combining operations, and
 // reserveCache.
 #include "svga/targets/screen_cache.h"
+#include "svga/modes/library_state.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ class ScreenCacheTest : public VirtualPcTest {
   void SetUp() override {
     VirtualPcTest::SetUp();
     HostCard::current = &card_;
-    ResetLibrary();
+    svga::ResetLibraryState();
     svga::AttachMachine(pc_.get());
     gs.cur_mode = 0x105;
     gs.graph_on = 1;
@@ -80,7 +81,7 @@ class ScreenCacheTest : public VirtualPcTest {
     svga::DisableCache();
   }
   void TearDown() override {
-    ResetLibrary();
+    svga::ResetLibraryState();
     HostCard::current = nullptr;
     VirtualPcTest::TearDown();
   }

@@ -13,6 +13,7 @@
 #include "machine/memory/address_space.h"
 #include "machine/memory/video_memory.h"
 #include "svga/core/flags.h"
+#include "svga/modes/library_state.h"
 #include "svga/core/graphics_state.h"
 #include "svga/draw/lines.h"
 #include "svga/modes/init_graphics.h"
@@ -59,13 +60,13 @@ std::vector<uint8_t> DrawIntoImage() {
 class EveryCardTest : public testing::TestWithParam<std::string> {
  protected:
   void TearDown() override {
-    ResetLibrary();
+    svga::ResetLibraryState();
     svga::AttachMachine(nullptr);
   }
 
   // Sets up a fresh machine; false when the card answers no VESA at all.
   bool Start(uint32_t flags) {
-    ResetLibrary();
+    svga::ResetLibraryState();
     std::string error;
     vpc::MachineConfig config;
     config.card = GetParam();

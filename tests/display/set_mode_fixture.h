@@ -11,6 +11,7 @@
 #include "display/temp_directory.h"
 #include "machine/virtual_pc.h"
 #include "svga/colour/palette_list.h"
+#include "svga/modes/library_state.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/files/report_log.h"
@@ -21,19 +22,10 @@
 
 namespace svga_test {
 
-// Frees what the library holds and puts GraphicsState back to its program-start values.
-inline void ResetLibrary() {
-  svga::DisableCache();
-  svga::UnloadPalettes(1);
-  svga::set_mode_steps::ReleaseProtectedModeCopy();
-  svga::UnlockAll();
-  svga::gs = svga::GraphicsState{};
-}
-
 class ModeSetTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetLibrary();
+    svga::ResetLibraryState();
     std::string error;
     vpc::MachineConfig config;
     config.card = "vga";
@@ -47,7 +39,7 @@ class ModeSetTest : public testing::Test {
 
   void TearDown() override {
     bios_.reset();
-    ResetLibrary();
+    svga::ResetLibraryState();
     svga::AttachMachine(nullptr);
   }
 

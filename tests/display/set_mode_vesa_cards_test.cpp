@@ -12,6 +12,7 @@
 #include "machine/memory/address_space.h"
 #include "machine/memory/video_memory.h"
 #include "svga/banking/vesa_bank_routines.h"
+#include "svga/modes/library_state.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/modes/init_graphics.h"
@@ -31,7 +32,7 @@ uint8_t Pattern(int32_t x, int32_t y) { return static_cast<uint8_t>(x * 3 + y * 
 class VesaCardTest : public testing::Test {
  protected:
   void Start(const std::string& card, uint32_t flags = 0) {
-    ResetLibrary();
+    svga::ResetLibraryState();
     std::string error;
     vpc::MachineConfig config;
     config.card = card;
@@ -41,7 +42,7 @@ class VesaCardTest : public testing::Test {
     gs.lib_flags |= svga::kLibSkipBenchmark | flags;
   }
   void TearDown() override {
-    ResetLibrary();
+    svga::ResetLibraryState();
     svga::AttachMachine(nullptr);
   }
   vpc::GenericVesaCard& card() { return dynamic_cast<vpc::GenericVesaCard&>(pc_->card()); }
@@ -126,7 +127,7 @@ TEST_F(VesaCardTest, LinearFramebufferWhenAskedFor) {
 TEST_F(VesaCardTest, LinearFramebufferOfLessThan4MBIsMappedToo) {
   Start("vesa", svga::kLibUseLinearFramebuffer);
   // The 1 MB card: a host that maps only what is fitted refuses the 4 MB request.
-  ResetLibrary();
+  svga::ResetLibraryState();
   std::string error;
   vpc::MachineConfig config;
   config.card = "vesa";

@@ -5,6 +5,7 @@
 
 #include "display/set_mode_fixture.h"
 #include "svga/banking/vesa_bank_routines.h"
+#include "svga/modes/library_state.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/modes/init_graphics.h"
@@ -152,7 +153,7 @@ TEST_F(SetModeTest, ResultsOfTheChecksBeforeTheModeSet) {
 }
 
 TEST_F(SetModeTest, WithoutVesaOnlyTheMcgaModeCanBeSet) {
-  ResetLibrary();
+  svga::ResetLibraryState();
   svga::AttachMachine(pc_.get());
   gs.lib_flags |= svga::kLibSkipBenchmark;
   EXPECT_EQ(svga::SetS8Mode(0x101, 0), svga::kSetModeNotInitialised);

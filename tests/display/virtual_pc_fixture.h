@@ -8,6 +8,7 @@
 
 #include "display/temp_directory.h"
 #include "machine/virtual_pc.h"
+#include "svga/modes/library_state.h"
 #include "svga/platform/machine.h"
 
 namespace svga_test {
@@ -15,12 +16,16 @@ namespace svga_test {
 class VirtualPcTest : public testing::Test {
  protected:
   void SetUp() override {
+    svga::ResetLibraryState();
     std::string error;
     pc_ = vpc::VirtualPc::Create(vpc::MachineConfig{}, error);
     ASSERT_NE(pc_, nullptr) << error;
     svga::AttachMachine(pc_.get());
   }
-  void TearDown() override { svga::AttachMachine(nullptr); }
+  void TearDown() override {
+    svga::ResetLibraryState();
+    svga::AttachMachine(nullptr);
+  }
 
   TempDirectory directory_;
   std::unique_ptr<vpc::VirtualPc> pc_;

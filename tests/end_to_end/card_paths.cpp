@@ -8,6 +8,7 @@
 #include "machine/vesa/vesa_modes.h"
 #include "machine/virtual_pc.h"
 #include "svga/chips/chip_identity.h"
+#include "svga/modes/library_state.h"
 #include "svga/chips/chip_names.h"
 #include "svga/chips/detect_chipset.h"
 #include "svga/platform/machine.h"
@@ -17,7 +18,7 @@ namespace end_to_end {
 CardExpectation ExpectedPath(const vpc::CardEntry& card, uint16_t mode) {
   CardExpectation expectation;
   expectation.vram_kb = card.default_vram_kb;
-  ResetLibrary();
+  svga::ResetLibraryState();
   vpc::MachineConfig config;
   config.card = std::string(card.name);
   std::string error;
@@ -30,7 +31,7 @@ CardExpectation ExpectedPath(const vpc::CardEntry& card, uint16_t mode) {
   svga::DetectChipset();
   const svga::ChipIdentity chip = svga::chip_identity;
   svga::AttachMachine(nullptr);
-  ResetLibrary();
+  svga::ResetLibraryState();
 
   const bool usable_family = chip.ChipFamily != svga::kFamilyXga &&
                              chip.ChipFamily != svga::kFamilyXbe &&

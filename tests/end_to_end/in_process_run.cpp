@@ -12,6 +12,7 @@
 #include "launcher/launcher.h"
 #include "machine/machine_host.h"
 #include "svga/chips/chip_driver.h"
+#include "svga/modes/library_state.h"
 #include "svga/chips/chip_identity.h"
 #include "svga/chips/video_bios.h"
 #include "svga/core/graphics_state.h"
@@ -79,17 +80,8 @@ class ObserverHost final : public vpc::MachineHost {
 
 }  // namespace
 
-void ResetLibrary() {
-  svga::gs = svga::GraphicsState{};
-  svga::chip_identity = svga::ChipIdentity{};
-  svga::chip_driver = svga::ChipDriver{};
-  svga::chip_shadows = svga::ChipShadows{};
-  svga::VideoRegsIn = {};
-  svga::VideoRegsOut = {};
-}
-
 ConsoleRun RunSvgatest(const std::vector<std::string>& arguments) {
-  ResetLibrary();
+  svga::ResetLibraryState();
   const std::vector<std::string_view> views(arguments.begin(), arguments.end());
   std::ostringstream out, err;
   ConsoleRun run;
@@ -106,7 +98,7 @@ ConsoleRun RunProgram(const std::string& card, uint32_t vram_kb, KeyWaitObserver
 
 ConsoleRun RunOnMachine(const std::string& card, uint32_t vram_kb, KeyWaitObserver& observer,
                         const std::function<int()>& body) {
-  ResetLibrary();
+  svga::ResetLibraryState();
   ConsoleRun run;
   vpc::MachineConfig config;
   config.card = card;

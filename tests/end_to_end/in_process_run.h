@@ -21,9 +21,6 @@ struct ConsoleRun {
   std::string err;       // the launcher's error stream
 };
 
-// The library's records as they are at program start (zero, or their initial values).
-// Every run begins with it; a test that uses the library between runs calls it first.
-void ResetLibrary();
 
 // launcher::RunSvgatest with these arguments (after the program name).
 ConsoleRun RunSvgatest(const std::vector<std::string>& arguments);

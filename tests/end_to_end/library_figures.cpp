@@ -2,6 +2,7 @@
 
 #include "end_to_end/in_process_run.h"
 #include "svga/core/flags.h"
+#include "svga/modes/library_state.h"
 #include "svga/core/graphics_state.h"
 #include "svga/draw/lines.h"
 #include "svga/platform/machine.h"
@@ -11,7 +12,7 @@
 namespace end_to_end {
 
 FigureMachine::FigureMachine() {
-  ResetLibrary();
+  svga::ResetLibraryState();
   std::string error;
   pc_ = vpc::VirtualPc::Create(vpc::MachineConfig{}, error);
   if (pc_) svga::AttachMachine(pc_.get());
@@ -19,7 +20,7 @@ FigureMachine::FigureMachine() {
 
 FigureMachine::~FigureMachine() {
   svga::AttachMachine(nullptr);
-  ResetLibrary();
+  svga::ResetLibraryState();
 }
 
 LibraryImage::LibraryImage(int32_t width, int32_t height)

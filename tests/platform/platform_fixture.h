@@ -1,5 +1,4 @@
-// Attaches a fresh FakeMachine and clears the platform's fields of GraphicsState around
-// each test.
+// Attaches a fresh FakeMachine and resets the library's state around each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,27 +7,19 @@
 
 #include "platform/fake_machine.h"
 #include "svga/core/graphics_state.h"
+#include "svga/modes/library_state.h"
 
 namespace platform_test {
-
-inline void ClearPlatformFields() {
-  std::free(svga::gs.locked_list);
-  svga::gs.locked_list = nullptr;
-  svga::gs.locked_count = 0;
-  svga::gs.locked_cap = 0;
-  svga::gs.lib_flags = 0;
-  svga::gs.mode_flags = 0;
-}
 
 class PlatformTest : public ::testing::Test {
  protected:
   PlatformTest() {
-    ClearPlatformFields();
+    svga::ResetLibraryState();
     svga::AttachMachine(&machine);
   }
   ~PlatformTest() override {
     svga::AttachMachine(nullptr);
-    ClearPlatformFields();
+    svga::ResetLibraryState();
   }
 
   // The 32-bit value a DPMI call carried in a register pair such as BX:CX.

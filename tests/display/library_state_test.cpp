@@ -1,0 +1,79 @@
+// The one reset of the library's state: whatever a program left behind on one machine, the
+// next one starts from program-start values, with the first machine's locks given back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "machine/virtual_pc.h"
+#include "svga/svga.h"
+
+namespace svga_test {
+namespace {
+
+class LibraryStateTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    svga::ResetLibraryState();
+    std::string error;
+    pc_ = vpc::VirtualPc::Create(vpc::MachineConfig{}, error);
+    ASSERT_NE(pc_, nullptr) << error;
+    svga::AttachMachine(pc_.get());
+  }
+  void TearDown() override {
+    svga::ResetLibraryState();
+    svga::AttachMachine(nullptr);
+  }
+
+  // Lists, heap blocks, locks and plain fields of every record the library keeps.
+  void LeaveStateBehind() {
+    ASSERT_EQ(svga::CreatePalette("LEFT"), 0);
+    ASSERT_EQ(svga::SelectPalette("LEFT"), 0);
+    ASSERT_EQ(svga::LockBlock(&block_, sizeof block_), 0);
+    ASSERT_EQ(svga::SetSearchDirectory(0, "/tmp"), 0);
+    svga::gs.physx = 640;
+    svga::gs.lib_flags |= svga::kLibSkipBenchmark;
+    svga::chip_identity.ChipFamily = 3;
+    svga::chip_identity.VideoMemoryKb = 1024;
+    svga::chip_driver.scanlineRoutine = svga::crtcOffsetK8;
+    svga::VideoRegsOut.ax = 0x4F;
+    svga::numeric::SeedRandom(1234);
+  }
+
+  static void ExpectProgramStart() {
+    EXPECT_EQ(svga::gs.palette_list.count, 0);
+    EXPECT_EQ(svga::gs.current_palette, nullptr);
+    EXPECT_EQ(svga::gs.locked_count, 0);
+    EXPECT_EQ(svga::gs.locked_list, nullptr);
+    EXPECT_EQ(svga::gs.search_dir[0][0], '\0');
+    EXPECT_EQ(svga::gs.physx, 0);
+    EXPECT_EQ(svga::gs.lib_flags, 0u);
+    EXPECT_EQ(svga::gs.cur_mode, -1);
+    EXPECT_EQ(svga::chip_identity.ChipFamily, 0);
+    EXPECT_EQ(svga::chip_identity.VideoMemoryKb, 0);
+    EXPECT_EQ(svga::chip_driver.scanlineRoutine, nullptr);
+    EXPECT_EQ(svga::VideoRegsOut.ax, 0);
+    EXPECT_EQ(svga::numeric::random_state.value, svga::numeric::RandomState{}.value);
+  }
+
+  std::unique_ptr<vpc::VirtualPc> pc_;
+  uint8_t block_[256] = {};
+};
+
+TEST_F(LibraryStateTest, EverythingLeftOnAnAttachedMachineIsUndone) {
+  LeaveStateBehind();
+  svga::ResetLibraryState();
+  ExpectProgramStart();
+}
+
+TEST_F(LibraryStateTest, AMachineThatIsGoneIsNotCalled) {
+  LeaveStateBehind();
+  svga::AttachMachine(nullptr);
+  pc_.reset();
+  svga::ResetLibraryState();
+  ExpectProgramStart();
+}
+
+}  // namespace
+}  // namespace svga_test
