@@ -1,198 +1,21 @@
 #include "launcher/launcher.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <iostream>
-#include <iterator>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "frontends/frontend_host.h"
-#include "frontends/key_script.h"
-#include "frontends/snapshot_writer.h"
-#include "frontends/terminal_display.h"
-#include "frontends/terminal_keyboard.h"
-#include "launcher/options.h"
-#include "machine/cards/catalogue.h"
-#include "machine/virtual_pc.h"
-#include "svga/svga.h"
 #include "test/test_program.h"
-#ifdef SVGA_HAVE_SDL2
-#include "frontends/window_frontend.h"
-#endif
 
 namespace launcher {
 namespace {
 
-constexpr bool kWindowBuilt =
-#ifdef SVGA_HAVE_SDL2
-    true;
-#else
-    false;
-#endif
-
-bool HasGraphicalDisplay() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(variable);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
-DisplayChoice DefaultDisplay() {
-  if (kWindowBuilt && HasGraphicalDisplay()) return DisplayChoice::window;
-  if (isatty(STDOUT_FILENO)) return DisplayChoice::terminal;
-  return DisplayChoice::none;
-}
-
-// The key script of a scripted run: --keys, or standard input when it is not a terminal
-// (read to its end before the run starts). No value: the run is interactive.
-bool LoadScript(const Options& options, std::optional<std::vector<vpc::KeyStroke>>& script,
-                std::string& error) {
-  std::string text;
-  std::string_view source = "--keys";
-  if (options.keys) {
-    text = *options.keys;
-  } else if (!isatty(STDIN_FILENO)) {
-    source = "standard input";
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    return true;
-  }
-  std::vector<vpc::KeyStroke> keys;
-  if (!frontends::ParseKeyScript(text, keys, error)) {
-    error = std::string(source) + ": " + error;
-    return false;
-  }
-  script = std::move(keys);
-  return true;
-}
-
-// What shows the machine and where its keys come from, kept alive for the run.
-struct Frontend {
-  std::unique_ptr<frontends::Display> display_owner;
-  std::unique_ptr<frontends::TerminalKeyboard> keyboard;
-#ifdef SVGA_HAVE_SDL2
-  std::unique_ptr<frontends::WindowFrontend> window;
-#endif
-  frontends::HostSetup setup;
-};
-
-bool OpenDisplay(DisplayChoice choice, bool chosen_by_user, std::string_view title,
-                 Frontend& frontend, std::ostream& err, std::string& error) {
-#ifdef SVGA_HAVE_SDL2
-  if (choice == DisplayChoice::window) {
-    frontend.window = frontends::WindowFrontend::Create(title, error);
-    if (frontend.window) {
-      frontend.setup.display = frontend.window.get();
-      frontend.setup.key_sources.push_back(frontend.window.get());
-      return true;
-    }
-    if (chosen_by_user) return false;
-    choice = isatty(STDOUT_FILENO) ? DisplayChoice::terminal : DisplayChoice::none;
-    err << "svgatest: " << error << "; showing the screen "
-        << (choice == DisplayChoice::terminal ? "in the terminal" : "nowhere") << "\n";
-  }
-#endif
-  if (choice == DisplayChoice::terminal) {
-    std::unique_ptr<frontends::TerminalDisplay> terminal =
-        frontends::TerminalDisplay::Create(error);
-    if (!terminal) return false;
-    frontend.setup.display = terminal.get();
-    frontend.display_owner = std::move(terminal);
-  }
-  return true;
-}
-
-std::string WindowTitle(const Options& options) {
-  return "svgatest - " + std::string(options.card.empty() ? vpc::DefaultCardName() : options.card);
+int RunTestProgram() {
+  svgatest::RunTestProgram();
+  return kExitSuccess;
 }
 
 }  // namespace
 
 int RunSvgatest(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
-  Options options;
-  std::string error;
-  if (!ParseOptions(arguments, options, error)) {
-    err << "svgatest: " << error << "\n";
-    return kExitUsage;
-  }
-  if (options.action == Action::help) {
-    out << HelpText();
-    return kExitSuccess;
-  }
-  if (options.action == Action::list_cards) {
-    out << CardList();
-    return kExitSuccess;
-  }
-  if (!CheckCard(options, error)) {
-    err << "svgatest: " << error << "\n";
-    return kExitUsage;
-  }
-  if (options.display == DisplayChoice::window && !kWindowBuilt) {
-    err << "svgatest: --display window is not available: this svgatest was built without SDL2\n";
-    return kExitUsage;
-  }
-  std::optional<std::vector<vpc::KeyStroke>> script;
-  if (!LoadScript(options, script, error)) {
-    err << "svgatest: " << error << "\n";
-    return kExitUsage;
-  }
-  std::unique_ptr<frontends::SnapshotWriter> snapshots;
-  if (!options.snapshot_directory.empty()) {
-    snapshots = frontends::SnapshotWriter::Create(options.snapshot_directory, error);
-    if (!snapshots) {
-      err << "svgatest: --snapshots: " << error << "\n";
-      return kExitUsage;
-    }
-  }
-  const DisplayChoice display = options.display.value_or(DefaultDisplay());
-  vpc::MachineConfig config;
-  config.card = options.card;
-  config.vram_kb = options.vram_kb;
-  const bool interactive = display != DisplayChoice::none && !script;
-  config.clock =
-      options.clock.value_or(interactive ? vpc::ClockMode::host : vpc::ClockMode::virtual_time);
-  std::unique_ptr<vpc::VirtualPc> pc = vpc::VirtualPc::Create(config, error);
-  if (!pc) {
-    err << "svgatest: " << error << "\n";
-    return kExitFailure;
-  }
-
-  Frontend frontend;
-  if (!OpenDisplay(display, options.display.has_value(), WindowTitle(options), frontend, err,
-                   error)) {
-    err << "svgatest: " << error << "\n";
-    return kExitFailure;
-  }
-  if (!script) {
-    frontend.keyboard = frontends::TerminalKeyboard::Create(error);
-    if (!frontend.keyboard) {
-      err << "svgatest: " << error << "\n";
-      return kExitFailure;
-    }
-    frontend.setup.key_sources.push_back(frontend.keyboard.get());
-  }
-  frontend.setup.script = std::move(script);
-  frontend.setup.snapshots = snapshots.get();
-  frontends::FrontendHost host(std::move(frontend.setup));
-  pc->setHost(&host);
-  // A fresh machine gets a library that remembers nothing of any earlier one.
-  svga::ResetLibraryState();
-  svga::AttachMachine(pc.get());
-
-  // The program's result is the last key it read; it says nothing about success.
-  svgatest::RunTestProgram();
-
-  std::fflush(stdout);
-  svga::ResetLibraryState();
-  svga::AttachMachine(nullptr);
-  pc->setHost(nullptr);
-  if (host.snapshotFailed()) return kExitFailure;
-  return kExitSuccess;
+  const HostedProgram svgatest{"svgatest", "Runs the SVGA test program on a virtual PC.",
+                               RunTestProgram};
+  return RunOnVirtualPc(arguments, out, err, svgatest);
 }
 
 }  // namespace launcher

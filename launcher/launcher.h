@@ -1,19 +1,16 @@
-// svgatest: builds the virtual PC its options describe, shows it through a frontend,
-// attaches it to the library and runs the test program on it.
+// svgatest: the test program started on the virtual PC its options describe.
 #pragma once
 
 #include <ostream>
 #include <span>
 #include <string_view>
 
+#include "launcher/virtual_pc_run.h"
+
 namespace launcher {
 
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
-
-// `arguments` are those after the program name. Help and the card list go to `out`,
-// problems to `err` as one line each.
+// `arguments` are those after the program name; see RunOnVirtualPc. A run that started
+// ends with 0: the test program's result is the last key it read, not a verdict.
 int RunSvgatest(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace launcher

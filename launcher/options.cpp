@@ -81,7 +81,7 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
     if (!flag && !takes_value) {
       error = name.starts_with("-") ? "unknown option " + std::string(name)
                                     : "unexpected argument " + Quoted(name);
-      error += " (svgatest --help lists the options)";
+      error += " (" + std::string(options.program) + " --help lists the options)";
       return false;
     }
     if (flag) {
@@ -103,7 +103,8 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
     }
     if (name == "--card") {
       if (value.empty()) {
-        error = "--card needs a card name (svgatest --list-cards shows them)";
+        error = "--card needs a card name (" + std::string(options.program) +
+                " --list-cards shows them)";
         return false;
       }
       options.card = std::string(value);
@@ -144,7 +145,8 @@ bool CheckCard(const Options& options, std::string& error) {
   const std::string_view name = options.card.empty() ? vpc::DefaultCardName() : options.card;
   const vpc::CardEntry* card = vpc::FindCard(name);
   if (!card) {
-    error = "unknown card " + Quoted(name) + " (svgatest --list-cards shows the cards)";
+    error = "unknown card " + Quoted(name) + " (" + std::string(options.program) +
+            " --list-cards shows the cards)";
     return false;
   }
   if (options.vram_kb != 0 && std::find(card->vram_sizes_kb.begin(), card->vram_sizes_kb.end(),
@@ -156,16 +158,23 @@ bool CheckCard(const Options& options, std::string& error) {
   return true;
 }
 
-std::string HelpText() {
-  std::string text =
-      "Usage: svgatest [--card NAME] [--vram KB] [--display window|terminal|none]\n"
-      "                [--snapshots DIR] [--clock host|virtual] [--keys TEXT]\n"
-      "                [--list-cards] [--help]\n"
-      "\n"
-      "Runs the SVGA test program on a virtual PC. The options configure that PC and how\n"
-      "its screen is shown; the test program itself takes no arguments.\n"
-      "\n"
-      "  --card NAME       the display card to build the PC with (default: ";
+std::string HelpText(const Options& options) {
+  const std::string program(options.program);
+  const std::string indent(program.size(), ' ');
+  std::string text = "Usage: " + program +
+                     " [--card NAME] [--vram KB] [--display window|terminal|none]\n"
+                     "       " +
+                     indent +
+                     " [--snapshots DIR] [--clock host|virtual] [--keys TEXT]\n"
+                     "       " +
+                     indent +
+                     " [--list-cards] [--help]\n"
+                     "\n" +
+                     std::string(options.summary) +
+                     " The options configure that PC and how\n"
+                     "its screen is shown; the program itself takes no arguments.\n"
+                     "\n"
+                     "  --card NAME       the display card to build the PC with (default: ";
   text += vpc::DefaultCardName();
   text +=
       ")\n"
@@ -174,7 +183,7 @@ std::string HelpText() {
       "  --display KIND    window: an SDL2 window; terminal: the picture in the terminal\n"
       "                    with coloured half blocks; none: nothing is shown.\n"
       "                    Default: window when a graphical display is there (DISPLAY or\n"
-      "                    WAYLAND_DISPLAY) and svgatest was built with SDL2, else\n"
+      "                    WAYLAND_DISPLAY) and SDL2 was there at build time, else\n"
       "                    terminal when standard output is a terminal, else none\n"
       "  --snapshots DIR   write the screen as DIR/0001.png, DIR/0002.png, ... at every\n"
       "                    key wait while a graphics mode is on (DIR is created)\n"

@@ -1,5 +1,5 @@
-// The options of svgatest. They configure the virtual PC and how it is shown; the test
-// program itself takes no arguments.
+// The options of svgatest and of every program started on the virtual PC the same way.
+// They configure the virtual PC and how it is shown; the program itself takes no arguments.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,10 @@ enum class DisplayChoice { window, terminal, none };
 enum class Action { run, list_cards, help };
 
 struct Options {
+  // The program the options start, as messages and the usage text name it.
+  std::string_view program = "svgatest";
+  // What the usage text says the program is, one sentence.
+  std::string_view summary = "Runs the SVGA test program on a virtual PC.";
   Action action = Action::run;
   std::string card;      // empty: the catalogue's default card
   uint32_t vram_kb = 0;  // 0: the card's default
@@ -34,7 +38,7 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
 // Checks --card and --vram against the card catalogue.
 bool CheckCard(const Options& options, std::string& error);
 
-std::string HelpText();
+std::string HelpText(const Options& options);
 // One line per card: name, the chip it emulates, default video memory in KB.
 std::string CardList();
 
