@@ -2,6 +2,8 @@
 #   make run    build and run svgatest on the default virtual card
 #   make test   build and run every test, then the unit tests again under ASan + UBSan
 # Both check the Debian packages they need first.
+#   make run-example NAME=hello   build and run one of examples/ (hello, shapes, palette)
+#   make install PREFIX=/opt/svga install the libraries, headers, svgatest and docs
 
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
@@ -9,14 +11,22 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE   ?= 1
 WERROR     ?= 1
 CARD_ARGS  ?=
+PREFIX     ?= /usr/local
+NAME       ?= hello
 
 RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3
 
-.PHONY: run test bench build packages-run packages-test clean
+.PHONY: run run-example install test bench build packages-run packages-test clean
 
 run: packages-run build
 	./$(BUILD)/launcher/svgatest $(CARD_ARGS)
+
+run-example: packages-run build
+	./$(BUILD)/examples/$(NAME) $(CARD_ARGS)
+
+install: packages-run build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: packages-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
