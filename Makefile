@@ -17,12 +17,17 @@ NAME       ?= hello
 RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3
 
-.PHONY: run run-example install test bench build packages-run packages-test clean
+.PHONY: run run-example install test bench build configure packages-run packages-test clean
 
-run: packages-run build
+run: packages-run configure
+	@echo "Building svgatest (log: $(BUILD)/make-run.log)"
+	@cmake --build $(BUILD) --target svgatest -j $(JOBS) >$(BUILD)/make-run.log 2>&1 || \
+		{ tail -n 40 $(BUILD)/make-run.log; exit 1; }
 	./$(BUILD)/launcher/svgatest $(CARD_ARGS)
 
-run-example: packages-run build
+run-example: packages-run configure
+	@cmake --build $(BUILD) --target $(NAME) -j $(JOBS) >$(BUILD)/make-run.log 2>&1 || \
+		{ tail -n 40 $(BUILD)/make-run.log; exit 1; }
 	./$(BUILD)/examples/$(NAME) $(CARD_ARGS)
 
 install: packages-run build
@@ -40,8 +45,10 @@ endif
 bench: packages-test build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
-build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSVGA_WERROR=$(WERROR) >/dev/null
+configure:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSVGA_WERROR=$(WERROR) >/dev/null
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 packages-run:

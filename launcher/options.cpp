@@ -49,7 +49,25 @@ bool ParseKilobytes(std::string_view value, uint32_t& kilobytes) {
   return true;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Text as the user gave it, with control characters, quotes and backslashes as \xHH, so
+// that a message never sends the terminal anything it would act on.
+std::string Escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string quoted;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '\\' || c == '\'') {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted;
+}
+
+std::string Quoted(std::string_view text) { return "'" + Escaped(text) + "'"; }
 
 std::string SizesInWords(std::span<const uint32_t> sizes_kb) {
   std::string words;
@@ -66,6 +84,7 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
                   std::string& error) {
   bool help = false;
   bool list_cards = false;
+  bool version = false;
   for (size_t at = 0; at < arguments.size(); ++at) {
     std::string_view name = arguments[at];
     std::optional<std::string_view> inline_value;
@@ -75,27 +94,34 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
         name = name.substr(0, equals);
       }
     }
-    const bool flag = name == "--help" || name == "-h" || name == "--list-cards";
+    const bool flag =
+        name == "--help" || name == "-h" || name == "--list-cards" || name == "--version";
     const bool takes_value = name == "--card" || name == "--vram" || name == "--display" ||
                              name == "--snapshots" || name == "--clock" || name == "--keys";
     if (!flag && !takes_value) {
-      error = name.starts_with("-") ? "unknown option " + std::string(name)
+      error = name.starts_with("-") ? "unknown option " + Escaped(name)
                                     : "unexpected argument " + Quoted(name);
       error += " (" + std::string(options.program) + " --help lists the options)";
       return false;
     }
     if (flag) {
       if (inline_value) {
-        error = std::string(name) + " takes no value";
+        error = Escaped(name) + " takes no value";
         return false;
       }
-      (name == "--list-cards" ? list_cards : help) = true;
+      if (name == "--version") {
+        version = true;
+      } else {
+        (name == "--list-cards" ? list_cards : help) = true;
+      }
       continue;
     }
     std::string_view value;
     if (inline_value) {
       value = *inline_value;
-    } else if (at + 1 < arguments.size()) {
+    } else if (at + 1 < arguments.size() && !arguments[at + 1].starts_with("--")) {
+      // An option never takes the next option as its value (--snapshots --help); a value
+      // that starts with "--" is given after '=' (--keys=--).
       value = arguments[++at];
     } else {
       error = std::string(name) + " needs a value";
@@ -137,7 +163,10 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
       options.keys = std::string(value);
     }
   }
-  options.action = help ? Action::help : list_cards ? Action::list_cards : Action::run;
+  options.action = help         ? Action::help
+                   : version    ? Action::version
+                   : list_cards ? Action::list_cards
+                                : Action::run;
   return true;
 }
 
@@ -168,7 +197,7 @@ std::string HelpText(const Options& options) {
                      " [--snapshots DIR] [--clock host|virtual] [--keys TEXT]\n"
                      "       " +
                      indent +
-                     " [--list-cards] [--help]\n"
+                     " [--list-cards] [--version] [--help]\n"
                      "\n" +
                      std::string(options.summary) +
                      " The options configure that PC and how\n"
@@ -192,7 +221,9 @@ std::string HelpText(const Options& options) {
       "                    for --display none and scripted runs, else host\n"
       "  --keys TEXT       a key script; without it, standard input is the key script\n"
       "                    when it is not a terminal\n"
-      "  --list-cards      list the cards: name, the chip it emulates, default memory\n"
+      "  --list-cards      list the cards: name, default memory, whether the test program\n"
+      "                    shows graphics on it, the chip it emulates\n"
+      "  --version         the version\n"
       "  --help            this text\n"
       "\n";
   text += frontends::KeyScriptHelp();
@@ -200,26 +231,6 @@ std::string HelpText(const Options& options) {
       "\n"
       "Exit status: 0 when the run ended, 1 when it failed, 2 for a bad option.\n";
   return text;
-}
-
-std::string CardList() {
-  size_t name_width = 0;
-  size_t description_width = 0;
-  for (const vpc::CardEntry& card : vpc::CardCatalogue()) {
-    name_width = std::max(name_width, card.name.size());
-    description_width = std::max(description_width, card.description.size());
-  }
-  std::string list;
-  for (const vpc::CardEntry& card : vpc::CardCatalogue()) {
-    std::string line(card.name);
-    line.resize(name_width + 2, ' ');
-    line += card.description;
-    line.resize(name_width + 2 + description_width + 2, ' ');
-    const std::string kilobytes = std::to_string(card.default_vram_kb);
-    line += std::string(kilobytes.size() < 5 ? 5 - kilobytes.size() : 0, ' ') + kilobytes + " KB";
-    list += line + "\n";
-  }
-  return list;
 }
 
 }  // namespace launcher

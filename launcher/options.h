@@ -13,7 +13,7 @@
 namespace launcher {
 
 enum class DisplayChoice { window, terminal, none };
-enum class Action { run, list_cards, help };
+enum class Action { run, list_cards, version, help };
 
 struct Options {
   // The program the options start, as messages and the usage text name it.
@@ -30,8 +30,9 @@ struct Options {
 };
 
 // Parses the arguments after the program name. Options take their value as the next
-// argument or after '=' (--card=NAME). A later option overrides an earlier one; --help
-// wins over --list-cards, both over running. False with a one-line reason in `error`.
+// argument, unless that starts with "--", or after '=' (--card=NAME). A later option
+// overrides an earlier one; --help wins over --version, that over --list-cards, all over
+// running. False with a one-line reason in `error`.
 bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
                   std::string& error);
 
@@ -39,7 +40,5 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
 bool CheckCard(const Options& options, std::string& error);
 
 std::string HelpText(const Options& options);
-// One line per card: name, the chip it emulates, default video memory in KB.
-std::string CardList();
 
 }  // namespace launcher

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "frontends/snapshot_writer.h"
 #include "frontends/terminal_display.h"
 #include "frontends/terminal_keyboard.h"
+#include "launcher/card_list.h"
 #include "launcher/options.h"
 #include "machine/cards/catalogue.h"
 #include "machine/virtual_pc.h"
@@ -25,6 +29,12 @@
 
 namespace launcher {
 namespace {
+
+#ifdef SVGA_VERSION
+constexpr std::string_view kVersion = SVGA_VERSION;
+#else
+constexpr std::string_view kVersion = "(unversioned)";
+#endif
 
 constexpr bool kWindowBuilt =
 #ifdef SVGA_HAVE_SDL2
@@ -107,6 +117,15 @@ bool OpenDisplay(DisplayChoice choice, bool chosen_by_user, std::string_view tit
   return true;
 }
 
+// Help, the version and the card list end the run here: 0 when they reached standard
+// output, 1 with a message when they could not be written (a full disk, a closed pipe).
+int WrittenOut(std::ostream& out, std::ostream& err, const std::string& prefix) {
+  out.flush();
+  if (out) return kExitSuccess;
+  err << prefix << "cannot write to standard output\n";
+  return kExitFailure;
+}
+
 std::string WindowTitle(const Options& options) {
   return std::string(options.program) + " - " +
          std::string(options.card.empty() ? vpc::DefaultCardName() : options.card);
@@ -125,13 +144,11 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
     err << prefix << error << "\n";
     return kExitUsage;
   }
-  if (options.action == Action::help) {
-    out << HelpText(options);
-    return kExitSuccess;
-  }
-  if (options.action == Action::list_cards) {
-    out << CardList();
-    return kExitSuccess;
+  if (options.action != Action::run) {
+    if (options.action == Action::help) out << HelpText(options);
+    if (options.action == Action::version) out << program.name << " " << kVersion << "\n";
+    if (options.action == Action::list_cards) out << CardList(program.shows_graphics);
+    return WrittenOut(out, err, prefix);
   }
   if (!CheckCard(options, error)) {
     err << prefix << error << "\n";
@@ -191,10 +208,15 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
 
   const int result = program.run();
 
-  std::fflush(stdout);
+  const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  const int write_error = errno;
   svga::ResetLibraryState();
   svga::AttachMachine(nullptr);
   pc->setHost(nullptr);
+  if (!written) {
+    err << prefix << "cannot write to standard output: " << std::strerror(write_error) << "\n";
+    return kExitFailure;
+  }
   if (host.snapshotFailed()) return kExitFailure;
   return result;
 }

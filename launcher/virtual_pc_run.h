@@ -17,6 +17,9 @@ struct HostedProgram {
   std::string_view name;     // in messages, the usage text and the window title
   std::string_view summary;  // the usage text's first sentence
   int (*run)() = nullptr;    // its result is the exit status of a run that started
+  // For --list-cards: whether the program shows graphics on a card, asked after chipset
+  // detection on it. Null: the list has no such column.
+  bool (*shows_graphics)() = nullptr;
 };
 
 // `arguments` are those after the program name. Help and the card list go to `out`,

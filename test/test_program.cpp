@@ -23,6 +23,8 @@ struct Answers {
   int32_t banking_method = 0;
 };
 
+}  // namespace
+
 bool HasBankSwitchingForTests() {
   const svga::ChipIdentity& chip = svga::chip_identity;
   if (chip.chipSetup == nullptr) return false;
@@ -30,6 +32,22 @@ bool HasBankSwitchingForTests() {
   return chip.ChipFamily != svga::kFamilyXga && chip.ChipFamily != svga::kFamilyXbe &&
          chip.ChipFamily != svga::kFamilyIit;
 }
+
+bool ShowsGraphics() {
+  if (!HasBankSwitchingForTests()) return false;
+  svga::gs.lib_flags |= svga::kLibSkipBenchmark;
+  svga::InitGraphics();
+  for (const int32_t mode : {257, 259, 261}) {
+    int32_t width = 0, height = 0, bits = 0;
+    if (svga::GetModeInfo(mode, &width, &height, &bits) == 0 && width > 0 &&
+        int64_t{width} * height <= svga::gs.vram_size) {
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
 
 Answers AskForModeAndMethods() {
   Answers answers;

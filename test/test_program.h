@@ -16,6 +16,13 @@ inline constexpr int32_t kFirstVesaMode = 256;
 // and the methods chosen; each test ends at a key wait. The memory test's result.
 int32_t RunGraphicsTests();
 
+// Whether the chip detected on the attached machine switches banks the tests can use.
+bool HasBankSwitchingForTests();
+// Whether the visual tests can run on the attached machine: the chip's banks are usable
+// and the VESA BIOS offers one of the program's modes in the card's memory. Run after
+// DetectChipset; it initialises the graphics system (without the speed benchmark).
+bool ShowsGraphics();
+
 // The program's main routine. Runs on the machine the platform layer is attached to and
 // returns the code of the last key pressed (the key that ended it).
 int RunTestProgram();

@@ -106,6 +106,10 @@ TEST(Options, EachMistakeGivesOneLineAndStatusTwo) {
       {{"--vram", "3"}, "--vram 3: the "},
       {{"--display", "tv"}, "--display 'tv' is not one of window, terminal, none"},
       {{"--display"}, "--display needs a value"},
+      {{"--snapshots", "--help"}, "--snapshots needs a value"},
+      {{"--card", "--display", "none"}, "--card needs a value"},
+      {{"--card", "bad\x1b[31m\x7f'"}, "unknown card 'bad\\x1B[31m\\x7F\\x27'"},
+      {{"--\x1b"}, "unknown option --\\x1B"},
       {{"--clock", "fast"}, "--clock 'fast' is not one of host, virtual"},
       {{"--keys", "abc\\q"}, "--keys: key script: unknown escape \\q"},
       {{"--help=yes"}, "--help takes no value"},
@@ -144,23 +148,70 @@ TEST(Options, VideoMemoryMustBeASizeTheCardCanHave) {
   }
 }
 
-TEST(Options, ListCardsPrintsOneLinePerCard) {
+TEST(Options, ListCardsFitsEightyColumnsAndMarksTheDefault) {
   const Outcome outcome = RunWith({"--list-cards"});
   EXPECT_EQ(outcome.status, kExitSuccess);
   EXPECT_TRUE(outcome.err.empty());
   std::istringstream lines(outcome.out);
   std::string line;
-  size_t count = 0;
-  for (const vpc::CardEntry& card : vpc::CardCatalogue()) {
-    ASSERT_TRUE(std::getline(lines, line)) << "no line for " << card.name;
-    ++count;
-    EXPECT_TRUE(line.starts_with(std::string(card.name) + " ")) << line;
-    EXPECT_NE(line.find(std::string(card.description)), std::string::npos) << line;
-    EXPECT_TRUE(line.ends_with(" " + std::to_string(card.default_vram_kb) + " KB")) << line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_TRUE(line.starts_with("CARD ")) << line;
+  // Each card's line, with the continuation lines of its description joined to it.
+  std::vector<std::string> entries;
+  while (std::getline(lines, line) && !line.empty()) {
+    EXPECT_LE(line.size(), 80u) << line;
+    if (line.starts_with(" ")) {
+      ASSERT_FALSE(entries.empty());
+      entries.back() += " " + line.substr(line.find_first_not_of(' '));
+    } else {
+      entries.push_back(line);
+    }
   }
-  EXPECT_FALSE(std::getline(lines, line)) << "extra line: " << line;
-  EXPECT_EQ(count, vpc::CardCatalogue().size());
-  EXPECT_NE(vpc::FindCard(vpc::DefaultCardName()), nullptr);
+  ASSERT_EQ(entries.size(), vpc::CardCatalogue().size());
+  size_t marked = 0;
+  for (size_t at = 0; at < entries.size(); ++at) {
+    const vpc::CardEntry& card = vpc::CardCatalogue()[at];
+    const std::string& entry = entries[at];
+    const bool is_default = card.name == vpc::DefaultCardName();
+    EXPECT_TRUE(entry.starts_with(std::string(card.name) + (is_default ? " * " : " "))) << entry;
+    marked += is_default ? 1 : 0;
+    EXPECT_NE(entry.find(" " + std::to_string(card.default_vram_kb) + " KB  "), std::string::npos)
+        << entry;
+    EXPECT_TRUE(entry.ends_with(std::string(card.description))) << entry;
+  }
+  EXPECT_EQ(marked, 1u);
+}
+
+TEST(Options, ListCardsSaysWhereTheVisualTestsRun) {
+  const Outcome outcome = RunWith({"--list-cards"});
+  const struct {
+    std::string card;
+    std::string verdict;
+  } cases[] = {
+      {"vga", "no"},   // no SVGA chip, no VESA BIOS
+      {"vesa", "no"},  // a VESA BIOS, but no chip routines to switch banks
+      {"cirrus-gd5434", "yes"},
+      {"wd-90c11", "yes"},
+  };
+  for (const auto& test : cases) {
+    const size_t at = outcome.out.find("\n" + test.card + " ");
+    ASSERT_NE(at, std::string::npos) << test.card;
+    const std::string line = outcome.out.substr(at + 1, outcome.out.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find(" KB  " + test.verdict + " "), std::string::npos) << line;
+  }
+}
+
+TEST(Options, VersionAndFailedOutput) {
+  const Outcome version = RunWith({"--version"});
+  EXPECT_EQ(version.status, kExitSuccess);
+  EXPECT_TRUE(version.out.starts_with("svgatest ")) << version.out;
+
+  std::ostringstream closed;
+  closed.setstate(std::ios::badbit);
+  std::ostringstream err;
+  const std::vector<std::string_view> arguments = {"--help"};
+  EXPECT_EQ(RunSvgatest(arguments, closed, err), kExitFailure);
+  EXPECT_EQ(err.str(), "svgatest: cannot write to standard output\n");
 }
 
 TEST(Options, HelpShowsTheUsageOptionsAndKeySyntax) {

@@ -2,7 +2,9 @@
 // its keys from --keys or standard input. (What the program draws is checked in
 // tests/end_to_end.)
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,25 @@ TEST(ScriptedRun, BadOptionEndsWithStatusTwoAndOneLine) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "svgatest: unknown card 'no-such-card' (svgatest --list-cards shows the cards)\n");
+}
+
+}  // namespace
+}  // namespace launcher_test
+
+namespace launcher_test {
+namespace {
+
+// A run whose findings cannot reach standard output has failed, and says so.
+TEST(ScriptedRun, OutputThatCannotBeWrittenIsAFailure) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+  const std::string command = "'" + kSvgatest + "' --display none --keys x >/dev/full 2>&1";
+  FILE* pipe = popen(("sh -c \"" + command + "; echo status=\\$?\"").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+  pclose(pipe);
+  EXPECT_NE(said.find("status=1"), std::string::npos) << said;
 }
 
 }  // namespace
