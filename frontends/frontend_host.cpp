@@ -8,7 +8,7 @@
 namespace frontends {
 
 FrontendHost::FrontendHost(HostSetup setup) : setup_(std::move(setup)) {
-  if (setup_.script) script_.emplace(std::move(*setup_.script));
+  if (setup_.script) script_.emplace(std::move(*setup_.script), std::move(setup_.script_refill));
   // Without a script and without a source nothing could ever answer a key wait.
   if (!script_ && setup_.key_sources.empty()) script_.emplace(std::vector<vpc::KeyStroke>{});
 }

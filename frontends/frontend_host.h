@@ -19,8 +19,10 @@ struct HostSetup {
   // Where keys come from in an interactive run. In a scripted run they are only pumped
   // (a window must answer its events) and closing one ends the script.
   std::vector<KeySource*> key_sources;
-  // A scripted run: keys come from here and from nowhere else.
+  // A scripted run: keys come from here and from nowhere else; `script_refill`, when set,
+  // gives the rest of a script that is read as the run goes.
   std::optional<std::vector<vpc::KeyStroke>> script;
+  KeyRefill script_refill;
   SnapshotWriter* snapshots = nullptr;
 };
 

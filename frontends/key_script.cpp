@@ -83,6 +83,20 @@ bool ParseKeyScript(std::string_view script, std::vector<vpc::KeyStroke>& keys,
   return true;
 }
 
+size_t CompleteKeysLength(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t length = 1;
+    if (text[at] == '\\') length = at + 1 < text.size() && text[at + 1] == 'x' ? 4 : 2;
+    if (text[at] == '\r') length = 2;
+    if (at + length > text.size()) return at;
+    // A CR not followed by LF, and every other key, is one character long.
+    if (text[at] == '\r' && text[at + 1] != '\n') length = 1;
+    at += length;
+  }
+  return at;
+}
+
 std::string_view KeyScriptHelp() {
   return "Key scripts (--keys TEXT, or standard input when it is not a terminal):\n"
          "  every character is the key that types it; a line break is Enter\n"

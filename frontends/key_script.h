@@ -20,6 +20,11 @@ namespace frontends {
 // the script has a bad escape; `keys` is then left as it was.
 bool ParseKeyScript(std::string_view script, std::vector<vpc::KeyStroke>& keys, std::string& error);
 
+// How much of `text` forms whole keys: the length up to a trailing escape that is not
+// complete yet, or a trailing CR that may still be followed by LF. A script read in
+// pieces parses this much and keeps the rest for the next piece.
+size_t CompleteKeysLength(std::string_view text);
+
 // The syntax above, as lines for --help.
 std::string_view KeyScriptHelp();
 

@@ -4,8 +4,17 @@
 
 namespace frontends {
 
+void ScriptedKeys::refill() {
+  keys_.clear();
+  next_ = 0;
+  while (keys_.empty() && refill_) {
+    if (!refill_(keys_)) refill_ = nullptr;
+  }
+}
+
 vpc::KeyStroke ScriptedKeys::take() {
   polls_in_a_row_ = 0;
+  if (next_ >= keys_.size()) refill();
   if (ended()) return QuitKey();
   return keys_[next_++];
 }

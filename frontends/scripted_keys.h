@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,25 +15,36 @@
 
 namespace frontends {
 
+// Where the rest of a script read in pieces comes from: appends the next keys and returns
+// false once the script has no more.
+using KeyRefill = std::function<bool(std::vector<vpc::KeyStroke>& keys)>;
+
 class ScriptedKeys {
  public:
   static constexpr int kPollsPerKey = 1000;
 
-  explicit ScriptedKeys(std::vector<vpc::KeyStroke> keys) : keys_(std::move(keys)) {}
+  explicit ScriptedKeys(std::vector<vpc::KeyStroke> keys, KeyRefill refill = {})
+      : keys_(std::move(keys)), refill_(std::move(refill)) {}
 
   // The key for a key wait.
   vpc::KeyStroke nextForWait();
   // A key for a keyboard poll, when the program has polled long enough without waiting.
   std::optional<vpc::KeyStroke> nextForPoll();
   // Stops the script: from now on every key is 'q' (the display was closed).
-  void end() { next_ = keys_.size(); }
+  void end() {
+    next_ = keys_.size();
+    refill_ = nullptr;
+  }
 
-  bool ended() const { return next_ >= keys_.size(); }
+  bool ended() const { return next_ >= keys_.size() && !refill_; }
 
  private:
   vpc::KeyStroke take();
+  // Keys taken are dropped and the next piece read, so a long script never piles up.
+  void refill();
 
   std::vector<vpc::KeyStroke> keys_;
+  KeyRefill refill_;
   size_t next_ = 0;
   int polls_in_a_row_ = 0;
 };

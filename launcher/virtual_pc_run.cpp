@@ -20,6 +20,7 @@
 #include "frontends/terminal_keyboard.h"
 #include "launcher/card_list.h"
 #include "launcher/options.h"
+#include "launcher/streamed_script.h"
 #include "machine/cards/catalogue.h"
 #include "machine/virtual_pc.h"
 #include "svga/svga.h"
@@ -57,24 +58,35 @@ DisplayChoice DefaultDisplay() {
   return DisplayChoice::none;
 }
 
+// The longest --keys script taken; a longer one is a mistake, not a script.
+constexpr size_t kMaxKeysOptionChars = 1 << 20;
+
 // The key script of a scripted run: --keys, or standard input when it is not a terminal
-// (read to its end before the run starts). No value: the run is interactive.
+// (its first piece read before the run starts, the rest as the run asks for keys). No
+// value: the run is interactive.
 bool LoadScript(const Options& options, std::optional<std::vector<vpc::KeyStroke>>& script,
-                std::string& error) {
-  std::string text;
-  std::string_view source = "--keys";
+                std::unique_ptr<StreamedScript>& streamed, std::string& error) {
+  std::vector<vpc::KeyStroke> keys;
   if (options.keys) {
-    text = *options.keys;
+    if (options.keys->size() > kMaxKeysOptionChars) {
+      error = "--keys: the script is longer than " + std::to_string(kMaxKeysOptionChars) +
+              " characters";
+      return false;
+    }
+    if (!frontends::ParseKeyScript(*options.keys, keys, error)) {
+      error = "--keys: " + error;
+      return false;
+    }
   } else if (!isatty(STDIN_FILENO)) {
-    source = "standard input";
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    streamed = std::make_unique<StreamedScript>(STDIN_FILENO);
+    bool finished = false;
+    if (!streamed->start(keys, finished, error)) {
+      error = "standard input: " + error;
+      return false;
+    }
+    if (finished) streamed.reset();
   } else {
     return true;
-  }
-  std::vector<vpc::KeyStroke> keys;
-  if (!frontends::ParseKeyScript(text, keys, error)) {
-    error = std::string(source) + ": " + error;
-    return false;
   }
   script = std::move(keys);
   return true;
@@ -159,7 +171,8 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
     return kExitUsage;
   }
   std::optional<std::vector<vpc::KeyStroke>> script;
-  if (!LoadScript(options, script, error)) {
+  std::unique_ptr<StreamedScript> streamed;
+  if (!LoadScript(options, script, streamed, error)) {
     err << prefix << error << "\n";
     return kExitUsage;
   }
@@ -199,6 +212,7 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
     frontend.setup.key_sources.push_back(frontend.keyboard.get());
   }
   frontend.setup.script = std::move(script);
+  if (streamed) frontend.setup.script_refill = streamed->refill();
   frontend.setup.snapshots = snapshots.get();
   frontends::FrontendHost host(std::move(frontend.setup));
   pc->setHost(&host);
@@ -218,6 +232,10 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
     return kExitFailure;
   }
   if (host.snapshotFailed()) return kExitFailure;
+  if (streamed && !streamed->error().empty()) {
+    err << prefix << "standard input: " << streamed->error() << "; the script ended there\n";
+    return kExitUsage;
+  }
   return result;
 }
 

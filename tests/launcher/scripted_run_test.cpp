@@ -71,3 +71,24 @@ TEST(ScriptedRun, OutputThatCannotBeWrittenIsAFailure) {
 
 }  // namespace
 }  // namespace launcher_test
+
+namespace launcher_test {
+namespace {
+
+// An endless pipe is read as the run asks for keys: the dialogue starts at once.
+TEST(ScriptedRun, AnEndlessPipeStartsTheRunAtOnce) {
+  const std::string command = "yes | timeout 3 '" + kSvgatest + "' --display none";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[4096];
+  while (said.find("Select banking method") == std::string::npos &&
+         std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+    said += buffer;
+  }
+  pclose(pipe);
+  EXPECT_NE(said.find("Select banking method"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace launcher_test
