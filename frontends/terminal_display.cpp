@@ -52,7 +52,7 @@ void TerminalDisplay::show(const vpc::Frame& frame, ShowReason reason) {
       frame.height == last_frame_.height && frame.rgb == last_frame_.rgb) {
     return;
   }
-  capture_->writePicture(EncodeHalfBlocks(frame, size));
+  capture_->writePicture(EncodeHalfBlocks(frame, size, colours_));
   last_frame_ = frame;
   last_size_ = size;
 }

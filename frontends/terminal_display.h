@@ -2,6 +2,8 @@
 // on the alternate screen; in text mode the console text, printed as it comes.
 #pragma once
 
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 
@@ -30,6 +32,8 @@ class TerminalDisplay final : public Display {
   // What was drawn last, so that polls redraw only when something changed.
   vpc::Frame last_frame_;
   TerminalSize last_size_;
+  // Looked up once: whether the terminal takes 24-bit colour or the 256-colour palette.
+  TerminalColours colours_ = DetectTerminalColours(std::getenv("COLORTERM"), std::getenv("TERM"));
 };
 
 }  // namespace frontends

@@ -163,17 +163,70 @@ TEST(HalfBlocks, FitKeepsProportionsAndNeverEnlarges) {
   }
 }
 
-TEST(HalfBlocks, ScaleDownAveragesTheCoveredPixels) {
-  // 4x2 to 2x1: each target pixel averages a 2x2 block.
-  const vpc::Frame frame = MakeFrame(
-      4, 2,
-      {
-          0, 0, 0, 100, 10, 0, 255, 0, 0, 255, 0, 0, 0, 0, 100, 100, 30, 0, 0, 255, 0, 0, 255, 1,
-      });
+TEST(HalfBlocks, ScaleDownAveragesShadingThatHasNothingStandingOut) {
+  // 4x2 to 2x1: each target pixel covers a 2x2 block of near colours.
+  const vpc::Frame frame = MakeFrame(4, 2, {10, 10, 10, 20, 10, 0, 200, 0, 0, 210, 0, 0,
+                                            0,  0,  30, 20, 30, 0, 190, 5, 0, 200, 0, 1});
   const vpc::Frame scaled = ScaleDown(frame, {2, 1});
   ASSERT_EQ(scaled.width, 2);
   ASSERT_EQ(scaled.height, 1);
-  EXPECT_EQ(scaled.rgb, (std::vector<uint8_t>{50, 10, 25, 128, 128, 0}));
+  EXPECT_EQ(scaled.rgb, (std::vector<uint8_t>{13, 13, 10, 200, 1, 0}));
+}
+
+TEST(HalfBlocks, ScaleDownKeepsOnePixelLinesInTheirColour) {
+  // 8x8 to 2x2: a bright line on black and a black line on white, one pixel wide; an
+  // average would show each as a quarter-strength smear.
+  const struct { uint8_t background, line; } cases[] = {{0, 255}, {255, 0}};
+  for (const auto& test : cases) {
+    std::vector<uint8_t> rgb(8 * 8 * 3, test.background);
+    for (int x = 0; x < 8; ++x) {
+      for (int channel = 0; channel < 3; ++channel) rgb[(3 * 8 + x) * 3 + channel] = test.line;
+    }
+    const vpc::Frame scaled = ScaleDown(MakeFrame(8, 8, rgb), {2, 2});
+    const std::vector<uint8_t> line(3, test.line), background(3, test.background);
+    for (int x = 0; x < 2; ++x) {
+      EXPECT_EQ(std::vector<uint8_t>(scaled.rgb.begin() + x * 3, scaled.rgb.begin() + x * 3 + 3),
+                line);
+      EXPECT_EQ(std::vector<uint8_t>(scaled.rgb.begin() + (2 + x) * 3,
+                                     scaled.rgb.begin() + (2 + x) * 3 + 3),
+                background);
+    }
+  }
+}
+
+TEST(HalfBlocks, TerminalsWithoutTrueColourGetThePaletteOf256) {
+  const struct {
+    const char* colorterm;
+    const char* term;
+    TerminalColours colours;
+  } terminals[] = {
+      {"truecolor", "xterm-256color", TerminalColours::true_colour},
+      {"24bit", nullptr, TerminalColours::true_colour},
+      {nullptr, "xterm-direct", TerminalColours::true_colour},
+      {nullptr, "xterm-256color", TerminalColours::palette_256},
+      {"", "screen", TerminalColours::palette_256},
+      {nullptr, nullptr, TerminalColours::palette_256},
+  };
+  for (const auto& test : terminals) {
+    EXPECT_EQ(DetectTerminalColours(test.colorterm, test.term), test.colours)
+        << (test.colorterm ? test.colorterm : "-") << " " << (test.term ? test.term : "-");
+  }
+  const struct {
+    uint8_t red, green, blue;
+    int index;
+  } colours[] = {
+      {0, 0, 0, 16},   {255, 255, 255, 231}, {255, 0, 0, 196},
+      {0, 0, 255, 21}, {95, 135, 175, 67},   {128, 128, 128, 244},
+      {8, 8, 8, 232},  {238, 238, 238, 255}, {170, 85, 0, 130},
+  };
+  for (const auto& test : colours) {
+    EXPECT_EQ(Palette256Index(test.red, test.green, test.blue), test.index)
+        << int(test.red) << "," << int(test.green) << "," << int(test.blue);
+  }
+  const std::string block = "\xE2\x96\x80";
+  const vpc::Frame red_over_blue = MakeFrame(1, 2, {255, 0, 0, 0, 0, 255});
+  EXPECT_EQ(EncodeHalfBlocks(red_over_blue, {80, 24}, TerminalColours::palette_256),
+            "\x1b[1;1H\x1b[38;5;196;48;5;21m" + block + "\x1b[0m\x1b[K\x1b[J");
 }
 
 TEST(HalfBlocks, EncodesUpperAndLowerPixelsAsForegroundAndBackground) {

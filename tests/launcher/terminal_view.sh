@@ -25,7 +25,7 @@ fail() {
 
 # The pane keeps going after svgatest, so its status and last screen can be read.
 tmux_cmd new-session -d -s view -x 120 -y 40 \
-  "'$svgatest' --display terminal --clock virtual; echo \$? > '$work/status'; sleep 120" \
+  "COLORTERM=truecolor '$svgatest' --display terminal --clock virtual; echo \$? > '$work/status'; sleep 120" \
   || fail "tmux did not start"
 
 # The dialogue in text mode: answer the four questions, then start graphics.
