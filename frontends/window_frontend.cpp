@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 
 #include "frontends/key_codes.h"
+#include "frontends/png_file.h"
 
 namespace frontends {
 namespace {
@@ -38,6 +42,19 @@ bool SpecialKey(SDL_Keycode code, vpc::KeyStroke& key) {
   }
 }
 
+// 8:5 frames were shown on 4:3 screens: each row is 1.2 pixels high.
+double DisplayAspect(int width, int height) { return width * 5 == height * 8 ? 1.2 : 1.0; }
+
+// Drivers that open nothing a person can see; SDL falls back to them when no display is
+// there, unless told otherwise.
+bool InvisibleDriver(const char* driver) {
+  if (driver == nullptr) return true;
+  const std::string_view name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked == nullptr || name != asked;
+}
+
 uint8_t MouseButtons(uint32_t sdl_buttons) {
   uint8_t buttons = 0;
   if (sdl_buttons & SDL_BUTTON_LMASK) buttons |= 1;
@@ -48,7 +65,8 @@ uint8_t MouseButtons(uint32_t sdl_buttons) {
 
 }  // namespace
 
-std::unique_ptr<WindowFrontend> WindowFrontend::Create(std::string_view title, std::string& error) {
+std::unique_ptr<WindowFrontend> WindowFrontend::Create(const WindowOptions& options,
+                                                       std::string& error) {
   // Ctrl+C in the terminal ends the run as usual instead of becoming a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -56,11 +74,18 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Create(std::string_view title, s
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  if (InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    error = std::string("cannot open a window: no display (SDL chose its '") +
+            (driver ? driver : "none") + "' driver)";
+    SDL_Quit();
+    return nullptr;
+  }
   std::unique_ptr<WindowFrontend> frontend(new WindowFrontend());
-  frontend->title_ = std::string(title);
+  frontend->options_ = options;
   frontend->window_ =
-      SDL_CreateWindow(frontend->title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kStartWidth, kStartHeight, SDL_WINDOW_RESIZABLE);
+      SDL_CreateWindow(frontend->options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                       SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight, SDL_WINDOW_RESIZABLE);
   if (frontend->window_) frontend->renderer_ = SDL_CreateRenderer(frontend->window_, -1, 0);
   if (!frontend->renderer_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -88,15 +113,57 @@ void WindowFrontend::close() {
 }
 
 void WindowFrontend::fitWindowTo(int width, int height) {
-  double scale = width <= kSmallModeWidth ? kSmallModeScale : 1;
-  SDL_Rect usable;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+  double scale = options_.scale > 0         ? options_.scale
+                 : width <= kSmallModeWidth ? kSmallModeScale
+                                            : 1;
+  const double shown_height = height * aspect_;
+  SDL_Rect usable{0, 0, 0, 0};
   const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 &&
-      usable.h > 0) {
-    scale = std::min({scale, double(usable.w) / width, double(usable.h) / height});
+  const bool bounded = display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 &&
+                       usable.w > 0 && usable.h > 0;
+  // Never larger than the desktop leaves room for: scaled down to fit when needed.
+  if (bounded) scale = std::min({scale, double(usable.w) / width, double(usable.h) / shown_height});
+  const int window_width = std::max(1, int(std::lround(width * scale)));
+  const int window_height = std::max(1, int(std::lround(shown_height * scale)));
+  SDL_SetWindowSize(window_, window_width, window_height);
+  if (!bounded) return;
+  // Grown from its top left corner the window may run off the screen: move it back on.
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  x = std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - window_width));
+  y = std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - window_height));
+  SDL_SetWindowPosition(window_, x, y);
+}
+
+void WindowFrontend::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  present();
+}
+
+void WindowFrontend::writeFrame() {
+  const std::string& prefix = options_.message_prefix;
+  if (!has_picture_ || last_frame_.width <= 0) {
+    std::cerr << prefix << "no picture to write: the screen is in text mode\n";
+    return;
   }
-  SDL_SetWindowSize(window_, std::max(1, int(std::lround(width * scale))),
-                    std::max(1, int(std::lround(height * scale))));
+  std::error_code failure;
+  std::filesystem::create_directories(options_.frame_directory, failure);
+  for (int number = 1; number <= 9999; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "screen-%04d.png", number);
+    const std::filesystem::path path = std::filesystem::path(options_.frame_directory) / name;
+    if (std::filesystem::exists(path, failure)) continue;
+    std::string error;
+    if (WritePng(last_frame_, path.string(), error)) {
+      std::cerr << prefix << "wrote the screen to " << path.string() << "\n";
+    } else {
+      std::cerr << prefix << error << "\n";
+    }
+    return;
+  }
+  std::cerr << prefix << "no free name for the screen in " << options_.frame_directory << "\n";
 }
 
 void WindowFrontend::show(const vpc::Frame& frame, ShowReason reason) {
@@ -104,7 +171,7 @@ void WindowFrontend::show(const vpc::Frame& frame, ShowReason reason) {
   const bool picture = frame.graphics && frame.width > 0 && frame.height > 0 &&
                        frame.rgb.size() == size_t(frame.width) * frame.height * 3;
   if (!picture) {
-    if (has_picture_) SDL_SetWindowTitle(window_, (title_ + " - text mode").c_str());
+    if (has_picture_) SDL_SetWindowTitle(window_, (options_.title + " - text mode").c_str());
     has_picture_ = false;
     present();
     return;
@@ -116,16 +183,18 @@ void WindowFrontend::show(const vpc::Frame& frame, ShowReason reason) {
     if (!texture_) return;
     texture_width_ = frame.width;
     texture_height_ = frame.height;
+    aspect_ = DisplayAspect(frame.width, frame.height);
     fitWindowTo(frame.width, frame.height);
     const std::string title =
-        title_ + " - " + std::to_string(frame.width) + "x" + std::to_string(frame.height);
+        options_.title + " - " + std::to_string(frame.width) + "x" + std::to_string(frame.height);
     SDL_SetWindowTitle(window_, title.c_str());
   } else if (!has_picture_) {
     const std::string title =
-        title_ + " - " + std::to_string(frame.width) + "x" + std::to_string(frame.height);
+        options_.title + " - " + std::to_string(frame.width) + "x" + std::to_string(frame.height);
     SDL_SetWindowTitle(window_, title.c_str());
   }
   SDL_UpdateTexture(texture_, nullptr, frame.rgb.data(), frame.width * 3);
+  last_frame_ = frame;
   has_picture_ = true;
   present();
 }
@@ -137,11 +206,12 @@ void WindowFrontend::present() {
   if (has_picture_ && texture_) {
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    // Letterboxed: the largest rectangle of the picture's proportions.
+    // Letterboxed: the largest rectangle of the picture's proportions on the screen.
+    const double shown_height = texture_height_ * aspect_;
     const double scale =
-        std::min(double(output_width) / texture_width_, double(output_height) / texture_height_);
+        std::min(double(output_width) / texture_width_, double(output_height) / shown_height);
     picture_width_ = std::max(1, int(texture_width_ * scale));
-    picture_height_ = std::max(1, int(texture_height_ * scale));
+    picture_height_ = std::max(1, int(shown_height * scale));
     picture_x_ = (output_width - picture_width_) / 2;
     picture_y_ = (output_height - picture_height_) / 2;
     const SDL_Rect target{picture_x_, picture_y_, picture_width_, picture_height_};
@@ -196,7 +266,11 @@ void WindowFrontend::handle(const SDL_Event& event, std::vector<vpc::KeyStroke>&
     case SDL_KEYDOWN: {
       vpc::KeyStroke key;
       const SDL_Keycode code = event.key.keysym.sym;
-      if (SpecialKey(code, key)) {
+      if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)) {
+        if (event.key.repeat == 0) toggleFullScreen();
+      } else if (code == SDLK_F12) {
+        if (event.key.repeat == 0) writeFrame();
+      } else if (SpecialKey(code, key)) {
         keys.push_back(key);
       } else if ((event.key.keysym.mod & KMOD_CTRL) && code >= SDLK_a && code <= SDLK_z) {
         keys.push_back(KeyForCharacter(static_cast<uint8_t>(code - SDLK_a + 1)));

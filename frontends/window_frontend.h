@@ -17,10 +17,21 @@ union SDL_Event;
 
 namespace frontends {
 
+struct WindowOptions {
+  std::string title;                  // the window's title; " - WIDTHxHEIGHT" follows in graphics
+  int scale = 0;                      // pixels per frame pixel; 0: 2 for small modes, else 1
+  std::string frame_directory = ".";  // where F12 writes the screen
+  std::string message_prefix;         // in front of what the window says on standard error
+};
+
+// Keys the window keeps for itself: Alt+Enter toggles full screen, F12 writes the frame
+// as the next free FRAME_DIRECTORY/screen-NNNN.png and says so on standard error.
 class WindowFrontend final : public Display, public KeySource {
  public:
   // Opens the window. nullptr with a one-line reason in `error` when there is no display.
-  static std::unique_ptr<WindowFrontend> Create(std::string_view title, std::string& error);
+  // SDL's offscreen and dummy drivers count as none unless SDL_VIDEODRIVER asks for them:
+  // they would "open" a window nobody can see.
+  static std::unique_ptr<WindowFrontend> Create(const WindowOptions& options, std::string& error);
   ~WindowFrontend() override;
 
   WindowFrontend(const WindowFrontend&) = delete;
@@ -45,14 +56,20 @@ class WindowFrontend final : public Display, public KeySource {
   void close();
   void present();
   void fitWindowTo(int width, int height);
+  void toggleFullScreen();
+  void writeFrame();
   void queueMouse(int window_x, int window_y, uint32_t sdl_buttons);
 
-  std::string title_;
+  WindowOptions options_;
+  vpc::Frame last_frame_;  // what F12 writes
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texture_width_ = 0;
   int texture_height_ = 0;
+  // The picture's height on the screen per frame row: 1.2 for the 8:5 modes (320x200,
+  // 640x400), which a PC showed on a 4:3 screen.
+  double aspect_ = 1.0;
   bool has_picture_ = false;
   bool closed_ = false;
   // Where the picture lies in the window, to turn mouse positions into frame pixels.

@@ -34,6 +34,7 @@ bool ParseClock(std::string_view value, vpc::ClockMode& clock) {
   return true;
 }
 
+// A positive decimal number up to kLargestVramKb (video memory sizes, scales).
 bool ParseKilobytes(std::string_view value, uint32_t& kilobytes) {
   if (value.empty() ||
       !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -97,7 +98,8 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
     const bool flag =
         name == "--help" || name == "-h" || name == "--list-cards" || name == "--version";
     const bool takes_value = name == "--card" || name == "--vram" || name == "--display" ||
-                             name == "--snapshots" || name == "--clock" || name == "--keys";
+                             name == "--snapshots" || name == "--clock" || name == "--keys" ||
+                             name == "--scale";
     if (!flag && !takes_value) {
       error = name.starts_with("-") ? "unknown option " + Escaped(name)
                                     : "unexpected argument " + Quoted(name);
@@ -159,6 +161,14 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
         return false;
       }
       options.clock = clock;
+    } else if (name == "--scale") {
+      uint32_t scale = 0;
+      if (!ParseKilobytes(value, scale) || scale > kLargestScale) {
+        error = "--scale " + Quoted(value) + " is not a whole number from 1 to " +
+                std::to_string(kLargestScale);
+        return false;
+      }
+      options.scale = static_cast<int>(scale);
     } else {
       options.keys = std::string(value);
     }
@@ -194,7 +204,7 @@ std::string HelpText(const Options& options) {
                      " [--card NAME] [--vram KB] [--display window|terminal|none]\n"
                      "       " +
                      indent +
-                     " [--snapshots DIR] [--clock host|virtual] [--keys TEXT]\n"
+                     " [--snapshots DIR] [--clock host|virtual] [--keys TEXT] [--scale N]\n"
                      "       " +
                      indent +
                      " [--list-cards] [--version] [--help]\n"
@@ -216,6 +226,10 @@ std::string HelpText(const Options& options) {
       "                    terminal when standard output is a terminal, else none\n"
       "  --snapshots DIR   write the screen as DIR/0001.png, DIR/0002.png, ... at every\n"
       "                    key wait while a graphics mode is on (DIR is created)\n"
+      "  --scale N         window pixels per screen pixel, 1 to 8 (default: 2 for\n"
+      "                    320x200 and other small modes, else 1; always within the\n"
+      "                    desktop). In the window Alt+Enter toggles full screen and F12\n"
+      "                    writes the screen as screen-NNNN.png (into DIR or here)\n"
       "  --clock KIND      host: machine time is real time; virtual: time moves only with\n"
       "                    the machine's work, the same in every run. Default: virtual\n"
       "                    for --display none and scripted runs, else host\n"

@@ -27,7 +27,10 @@ struct Options {
   std::string snapshot_directory;  // empty: no snapshots
   std::optional<vpc::ClockMode> clock;
   std::optional<std::string> keys;
+  int scale = 0;  // --scale: window pixels per screen pixel; 0 chooses
 };
+
+inline constexpr int kLargestScale = 8;
 
 // Parses the arguments after the program name. Options take their value as the next
 // argument, unless that starts with "--", or after '=' (--card=NAME). A later option

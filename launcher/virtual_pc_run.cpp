@@ -92,6 +92,20 @@ bool LoadScript(const Options& options, std::optional<std::vector<vpc::KeyStroke
   return true;
 }
 
+// Help, the version and the card list end the run here: 0 when they reached standard
+// output, 1 with a message when they could not be written (a full disk, a closed pipe).
+int WrittenOut(std::ostream& out, std::ostream& err, const std::string& prefix) {
+  out.flush();
+  if (out) return kExitSuccess;
+  err << prefix << "cannot write to standard output\n";
+  return kExitFailure;
+}
+
+std::string WindowTitle(const Options& options) {
+  return std::string(options.program) + " - " +
+         std::string(options.card.empty() ? vpc::DefaultCardName() : options.card);
+}
+
 // What shows the machine and where its keys come from, kept alive for the run.
 struct Frontend {
   std::unique_ptr<frontends::Display> display_owner;
@@ -102,12 +116,18 @@ struct Frontend {
   frontends::HostSetup setup;
 };
 
-bool OpenDisplay(DisplayChoice choice, bool chosen_by_user, std::string_view title,
-                 std::string_view program, Frontend& frontend, std::ostream& err,
-                 std::string& error) {
+bool OpenDisplay(DisplayChoice choice, const Options& options, Frontend& frontend,
+                 std::ostream& err, std::string& error) {
+  const bool chosen_by_user = options.display.has_value();
+  const std::string_view program = options.program;
 #ifdef SVGA_HAVE_SDL2
   if (choice == DisplayChoice::window) {
-    frontend.window = frontends::WindowFrontend::Create(title, error);
+    frontends::WindowOptions window;
+    window.title = WindowTitle(options);
+    window.scale = options.scale;
+    if (!options.snapshot_directory.empty()) window.frame_directory = options.snapshot_directory;
+    window.message_prefix = std::string(program) + ": ";
+    frontend.window = frontends::WindowFrontend::Create(window, error);
     if (frontend.window) {
       frontend.setup.display = frontend.window.get();
       frontend.setup.key_sources.push_back(frontend.window.get());
@@ -127,20 +147,6 @@ bool OpenDisplay(DisplayChoice choice, bool chosen_by_user, std::string_view tit
     frontend.display_owner = std::move(terminal);
   }
   return true;
-}
-
-// Help, the version and the card list end the run here: 0 when they reached standard
-// output, 1 with a message when they could not be written (a full disk, a closed pipe).
-int WrittenOut(std::ostream& out, std::ostream& err, const std::string& prefix) {
-  out.flush();
-  if (out) return kExitSuccess;
-  err << prefix << "cannot write to standard output\n";
-  return kExitFailure;
-}
-
-std::string WindowTitle(const Options& options) {
-  return std::string(options.program) + " - " +
-         std::string(options.card.empty() ? vpc::DefaultCardName() : options.card);
 }
 
 }  // namespace
@@ -198,8 +204,7 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
   }
 
   Frontend frontend;
-  if (!OpenDisplay(display, options.display.has_value(), WindowTitle(options), program.name,
-                   frontend, err, error)) {
+  if (!OpenDisplay(display, options, frontend, err, error)) {
     err << prefix << error << "\n";
     return kExitFailure;
   }
