@@ -15,7 +15,7 @@ PREFIX     ?= /usr/local
 NAME       ?= hello
 
 RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev
-TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3
+TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps x11-utils xdotool python3
 
 .PHONY: run run-example install test bench build configure packages-run packages-test clean
 

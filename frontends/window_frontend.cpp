@@ -113,7 +113,10 @@ void WindowFrontend::close() {
 }
 
 void WindowFrontend::fitWindowTo(int width, int height) {
-  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+  if (full_screen_) {
+    present();
+    return;
+  }
   double scale = options_.scale > 0         ? options_.scale
                  : width <= kSmallModeWidth ? kSmallModeScale
                                             : 1;
@@ -136,9 +139,26 @@ void WindowFrontend::fitWindowTo(int width, int height) {
   SDL_SetWindowPosition(window_, x, y);
 }
 
+// Full screen as a borderless window over the whole display: it needs no help from a
+// window manager (SDL's desktop full screen asks one and, without one, does nothing) and
+// no mode change.
 void WindowFrontend::toggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full_screen_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    full_screen_ = false;
+  } else {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    full_screen_ = true;
+  }
   present();
 }
 

@@ -72,6 +72,10 @@ class WindowFrontend final : public Display, public KeySource {
   double aspect_ = 1.0;
   bool has_picture_ = false;
   bool closed_ = false;
+  bool full_screen_ = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;  // where the window was before full screen
   // Where the picture lies in the window, to turn mouse positions into frame pixels.
   int picture_x_ = 0, picture_y_ = 0, picture_width_ = 1, picture_height_ = 1;
   std::deque<MouseEvent> mouse_events_;

@@ -18,7 +18,8 @@ def channel(value, mask):
     return ((value & mask) >> shift) * 255 // ((1 << bits) - 1)
 
 
-def read_pixels(path):
+def read_image(path):
+    """(width, height, [(r, g, b), ...] row by row) of an XWD file."""
     with open(path, "rb") as file:
         data = file.read()
     fields = struct.unpack(">25I", data[:100])
@@ -31,16 +32,26 @@ def read_pixels(path):
     start = header_size + 12 * colour_count
     step = bits_per_pixel // 8
     order = "little" if byte_order == 0 else "big"
-    counts = {}
+    cache = {}
+    pixels = []
     for y in range(height):
         row = data[start + y * bytes_per_line: start + y * bytes_per_line + width * step]
         for x in range(0, len(row), step):
             value = int.from_bytes(row[x:x + step], order)
-            counts[value] = counts.get(value, 0) + 1
+            rgb = cache.get(value)
+            if rgb is None:
+                rgb = (channel(value, red_mask), channel(value, green_mask),
+                       channel(value, blue_mask))
+                cache[value] = rgb
+            pixels.append(rgb)
+    return width, height, pixels
+
+
+def read_pixels(path):
+    """How many pixels of each (r, g, b) colour an XWD file holds."""
     colours = {}
-    for value, count in counts.items():
-        rgb = (channel(value, red_mask), channel(value, green_mask), channel(value, blue_mask))
-        colours[rgb] = colours.get(rgb, 0) + count
+    for rgb in read_image(path)[2]:
+        colours[rgb] = colours.get(rgb, 0) + 1
     return colours
 
 
