@@ -17,7 +17,7 @@ NAME       ?= hello
 RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps x11-utils xdotool python3
 
-.PHONY: run run-example install test bench build configure packages-run packages-test clean
+.PHONY: run run-example install test quiet-build bench build configure packages-run packages-test clean
 
 run: packages-run configure
 	@echo "Building svgatest (log: $(BUILD)/make-run.log)"
@@ -33,14 +33,27 @@ run-example: packages-run configure
 install: packages-run build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-test: packages-test build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test: packages-test
+	@rm -f $(BUILD)/ctest.counts $(SAN_BUILD)/ctest.counts
+	@$(MAKE) --no-print-directory quiet-build BUILD_DIR=$(BUILD) CONFIGURE_ARGS="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSVGA_WERROR=$(WERROR)"
+	@echo "Testing in $(BUILD)"
+	@scripts/run-ctest $(BUILD) $(JOBS) || { scripts/test-summary $(BUILD); exit 1; }
 ifeq ($(SANITIZE),1)
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSVGA_WERROR=$(WERROR) -DSVGA_SANITIZE=ON -DSVGA_BUILD_BENCH=OFF >/dev/null
-	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -L unit
+	@$(MAKE) --no-print-directory quiet-build BUILD_DIR=$(SAN_BUILD) CONFIGURE_ARGS="-DCMAKE_BUILD_TYPE=Debug -DSVGA_WERROR=$(WERROR) -DSVGA_SANITIZE=ON -DSVGA_BUILD_BENCH=OFF"
+	@echo "Testing the unit tests under ASan and UBSan in $(SAN_BUILD)"
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		scripts/run-ctest $(SAN_BUILD) $(JOBS) -L unit || { scripts/test-summary $(BUILD) $(SAN_BUILD); exit 1; }
 endif
+	@scripts/test-summary $(BUILD) $(SAN_BUILD)
+
+# Configures and builds BUILD_DIR with its output in BUILD_DIR/build.log, shown only when
+# the build fails.
+quiet-build:
+	@echo "Building in $(BUILD_DIR) (log: $(BUILD_DIR)/build.log)"
+	@mkdir -p $(BUILD_DIR)
+	@{ cmake -S . -B $(BUILD_DIR) $(CONFIGURE_ARGS) && cmake --build $(BUILD_DIR) -j $(JOBS); } \
+		>$(BUILD_DIR)/build.log 2>&1 || { grep -E -B2 -A12 "error|Error" $(BUILD_DIR)/build.log | head -n 80; \
+		echo "the build failed; the whole output is in $(BUILD_DIR)/build.log"; exit 1; }
 
 bench: packages-test build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -21,10 +21,7 @@ class PictureTest : public ::testing::TestWithParam<std::tuple<vpc::CardEntry, i
 
 TEST_P(PictureTest, ScreensAtTheKeyWaitsShowTheExpectedFigures) {
   const auto& [card, banking] = GetParam();
-  const CardExpectation expectation = ExpectedPath(card);
-  if (expectation.path != ProgramPath::graphics) {
-    GTEST_SKIP() << "no graphics on " << card.name << ": " << expectation.why;
-  }
+  ASSERT_EQ(ExpectedPath(card).path, ProgramPath::graphics);
   const SequenceScript script = PictureScript("257\n0\n0\n" + std::to_string(banking) + "\n ");
   SequenceObserver observer(script);
   const ConsoleRun run = RunProgram(std::string(card.name), 0, observer);
@@ -33,8 +30,16 @@ TEST_P(PictureTest, ScreensAtTheKeyWaitsShowTheExpectedFigures) {
   ExpectPictures(observer, script, ReachFromFindings(run.out));
 }
 
+// The cards the visual tests run on: pictures to look at.
 INSTANTIATE_TEST_SUITE_P(CardsAndBankingMethods, PictureTest,
-                         ::testing::Combine(CatalogueCards(), ::testing::Values(0, 1, 2)),
+                         ::testing::ValuesIn(CardsAndBankingMethods(
+                             [](const vpc::CardEntry& card) -> std::optional<bool> {
+                               if (ExpectedPath(card).path != ProgramPath::graphics) {
+                                 return std::nullopt;
+                               }
+                               return true;
+                             },
+                             false)),
                          [](const auto& case_info) {
                            return CardTestName(std::get<0>(case_info.param).name) + "_banking_" +
                                   std::to_string(std::get<1>(case_info.param));

@@ -54,8 +54,8 @@ TEST_P(RunMatrix, EveryMethodCombinationEndsWithItsFindings) {
   const std::string card_name(card.name);
 
   if (expected.path == ProgramPath::no_chip_routines) {
-    // The dialogue is never reached: one run says it all.
-    if (banking != 0) GTEST_SKIP() << "the banking method is never asked on " << card.name;
+    // The dialogue is never reached: one run says it all (the cases made have banking 0).
+    EXPECT_EQ(banking, 0);
     ScriptObserver keys("257\n0\n0\n0\n");
     const ConsoleRun run = RunProgram(card_name, 0, keys);
     EXPECT_TRUE(Contains(run.out, kNoRoutines)) << run.out;
@@ -105,7 +105,11 @@ TEST_P(RunMatrix, EveryMethodCombinationEndsWithItsFindings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CardsAndBankingMethods, RunMatrix,
-                         ::testing::Combine(CatalogueCards(), ::testing::Values(0, 1, 2)),
+                         ::testing::ValuesIn(CardsAndBankingMethods(
+                             [](const vpc::CardEntry& card) -> std::optional<bool> {
+                               return ExpectedPath(card).path != ProgramPath::no_chip_routines;
+                             },
+                             true)),
                          [](const auto& case_info) {
                            return CardTestName(std::get<0>(case_info.param).name) + "_banking_" +
                                   std::to_string(std::get<1>(case_info.param));
