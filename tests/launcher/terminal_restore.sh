@@ -1,0 +1,86 @@
+#!/bin/sh
+# The terminal after svgatest, however the run ends: with q at every key wait, with Escape
+# pressed in the picture, with Ctrl+C in the picture, and a run that fails (its snapshot
+# directory taken away). Each time the pane must be back on the normal screen with the
+# cursor shown, and its line settings (echo, canonical input) as they were before.
+# Exit 77 (skipped) without tmux.
+svgatest=$1
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
+[ -x "$svgatest" ] || { echo "no svgatest at '$svgatest'"; exit 1; }
+
+work=$(mktemp -d)
+socket="svgatest-terminal-restore-$$"
+tmux_cmd() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmux_cmd kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+fail() { echo "FAIL ($case): $1"; exit 1; }
+wait_for() {  # wait_for DESCRIPTION COMMAND...: up to 20 s
+  description=$1
+  shift
+  tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "$description"
+    sleep 0.2
+  done
+}
+screen_has() { tmux_cmd capture-pane -p -t "$case" 2>/dev/null | grep -q "$1"; }
+in_picture() { [ "$(tmux_cmd display -p -t "$case" '#{alternate_on}')" = 1 ] && screen_has '▀'; }
+
+# run CASE [OPTIONS]: svgatest in a pane of its own, the line settings noted before and
+# after it, its dialogue answered and the picture reached.
+run() {
+  case=$1
+  shift
+  tmux_cmd new-session -d -s "$case" -x 120 -y 40 \
+    "trap '' INT; stty -a > '$work/$case.before'; '$svgatest' --display terminal --clock virtual $*; echo \$? > '$work/$case.status'; stty -a > '$work/$case.after'; sleep 120" \
+    || fail "tmux did not start"
+  wait_for "the mode question did not appear" screen_has 'Select mode (257,259,261)'
+  for answer in 257 0 0 0; do tmux_cmd send-keys -t "$case" "$answer" Enter; done
+  tmux_cmd send-keys -t "$case" x
+  wait_for "no picture appeared" in_picture
+}
+press_q_until_the_end() {
+  presses=0
+  until [ -s "$work/$case.status" ]; do
+    presses=$((presses + 1))
+    [ $presses -gt 600 ] && fail "svgatest did not end"
+    tmux_cmd send-keys -t "$case" q
+    sleep 0.05
+  done
+}
+expect_restored() {  # expect_restored STATUS
+  wait_for "svgatest did not end" test -s "$work/$case.after"
+  [ "$(cat "$work/$case.status")" = "$1" ] || fail "status $(cat "$work/$case.status"), expected $1"
+  [ "$(tmux_cmd display -p -t "$case" '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+  [ "$(tmux_cmd display -p -t "$case" '#{cursor_flag}')" = 1 ] || fail "the cursor is still hidden"
+  diff "$work/$case.before" "$work/$case.after" >/dev/null ||
+    fail "the line settings changed: $(diff "$work/$case.before" "$work/$case.after" | tr '\n' ' ')"
+  if tmux_cmd capture-pane -p -t "$case" | grep -q '▀'; then fail "the picture is still there"; fi
+}
+
+run q
+press_q_until_the_end
+expect_restored 0
+
+run escape
+tmux_cmd send-keys -t escape Escape
+press_q_until_the_end
+expect_restored 0
+
+# Ctrl+C ends the run as a signal does: status 130 from the shell.
+run ctrl-c
+tmux_cmd send-keys -t ctrl-c C-c
+expect_restored 130
+
+# A snapshot that cannot be written fails the run (status 1): its directory becomes a file.
+mkdir "$work/shots"
+run failed --snapshots "'$work/shots'"
+rm -rf "$work/shots"
+touch "$work/shots"
+press_q_until_the_end
+expect_restored 1
+echo "terminal restore: normal screen, cursor and line settings back after q, Escape, Ctrl+C and a failed run"
