@@ -13,11 +13,14 @@ WERROR     ?= 1
 CARD_ARGS  ?=
 PREFIX     ?= /usr/local
 NAME       ?= hello
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = $(patsubst fuzz/%.cpp,%,$(filter-out fuzz/corpus_runner.cpp,$(wildcard fuzz/*_fuzz.cpp)))
 
 RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps x11-utils xdotool python3
 
-.PHONY: run run-example install test quiet-build bench build configure packages-run packages-test clean
+.PHONY: run run-example install test quiet-build fuzz packages-fuzz bench build configure packages-run packages-test clean
 
 run: packages-run configure
 	@echo "Building svgatest (log: $(BUILD)/make-run.log)"
@@ -55,6 +58,21 @@ quiet-build:
 		>$(BUILD_DIR)/build.log 2>&1 || { grep -E -B2 -A12 "error|Error" $(BUILD_DIR)/build.log | head -n 80; \
 		echo "the build failed; the whole output is in $(BUILD_DIR)/build.log"; exit 1; }
 
+# Each fuzz target for FUZZ_SECONDS with libFuzzer, starting from its checked-in corpus;
+# new inputs go to $(FUZZ_BUILD)/corpus/TARGET, crashes to $(FUZZ_BUILD)/crashes/.
+fuzz: packages-fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSVGA_FUZZ=ON \
+		-DSVGA_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS) >$(FUZZ_BUILD)/build.log 2>&1 || \
+		{ tail -n 40 $(FUZZ_BUILD)/build.log; exit 1; }
+	@mkdir -p $(FUZZ_BUILD)/crashes
+	@for target in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
+		name=$$(basename $$target _fuzz); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+		echo "== $$name for $(FUZZ_SECONDS) s"; \
+		$$target -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/crashes/$$name- \
+			$(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name 2>&1 | grep -E "^#[0-9]+ *DONE|^Done|ERROR|SUMMARY" ; \
+	done
+
 bench: packages-test build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
@@ -69,6 +87,9 @@ packages-run:
 
 packages-test:
 	@scripts/ensure-packages $(TEST_PACKAGES)
+
+packages-fuzz:
+	@scripts/ensure-packages $(TEST_PACKAGES) clang libclang-rt-14-dev
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

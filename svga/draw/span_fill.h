@@ -14,8 +14,9 @@
 #include <cstring>
 
 // Routines that fill spans are compiled twice on x86-64: for processors with 32-byte
-// vector stores and for the rest; the loader picks one once.
-#if defined(__x86_64__) && defined(__has_attribute)
+// vector stores and for the rest; the loader picks one once. (Clang, which builds the
+// fuzz targets, takes no clones of a routine that is also kept out of line.)
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
 #if __has_attribute(target_clones)
 #define SVGA_SPAN_CLONES [[gnu::target_clones("avx2", "default")]]
 #endif
