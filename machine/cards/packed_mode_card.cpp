@@ -8,6 +8,10 @@ namespace {
 
 constexpr uint32_t kOffsetRegisterLimit = 1u << 8;
 
+// The frequencies the clock chips of these boards offered.
+constexpr uint32_t kClocksHz[] = {25175000, 28322000, 36000000, 40000000,
+                                  44900000, 50350000, 65000000, 75000000};
+
 uint32_t StandardStart(const VgaCore& core) {
   return uint32_t(core.reg(VgaUnit::crtc, vga::kCrStartAddressHigh)) << 8 |
          core.reg(VgaUnit::crtc, vga::kCrStartAddressLow);
@@ -26,9 +30,12 @@ uint32_t PackedModeCard::startBytesPerCount() const {
   return unit != 0 || core_ == nullptr ? unit : CrtcUnitBytes(*core_);
 }
 
+std::span<const uint32_t> PackedModeCard::clocksHz() const { return kClocksHz; }
+
 DisplayExtensions PackedModeCard::displayExtensions() const {
   DisplayExtensions extensions;
   extensions.packed_pixel_8bpp = packedMode();
+  if (extensions.packed_pixel_8bpp) extensions.dot_clock_hz = packed_clock_hz_;
   if (core_ == nullptr) return extensions;
   const uint32_t high = startHigh() << 16;
   if (startUnitBytes() == 0) {
@@ -50,6 +57,8 @@ bool PackedModeCard::programMode(const VesaModeGeometry& mode) {
     leavePackedMode();
     return false;
   }
+  const std::span<const uint32_t> clocks = clocksHz();
+  packed_clock_hz_ = clocks[NearestClockIndex(clocks, mode.timing.dot_clock_hz)];
   return true;
 }
 

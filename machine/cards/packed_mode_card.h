@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "machine/cards/extended_card.h"
 
@@ -34,8 +35,15 @@ class PackedModeCard : public ExtendedCard {
   virtual void enterPackedMode() = 0;
   virtual void leavePackedMode() = 0;
 
+  // The chip's clock synthesiser: the frequencies its clock select can pick in the packed
+  // mode. The mode set picks the one nearest the mode's dot clock.
+  virtual std::span<const uint32_t> clocksHz() const;
+
   // Bytes per count of the start address as the picture uses it now.
   uint32_t startBytesPerCount() const;
+
+ private:
+  uint32_t packed_clock_hz_ = 0;  // the clock select the mode set programmed
 };
 
 // Bytes per CRTC address unit: 4 in doubleword mode, 2 in word mode, 1 in byte mode.

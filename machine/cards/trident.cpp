@@ -42,8 +42,11 @@ VesaPersonality PersonalityOf(const TridentVariant& variant) {
   VesaPersonality personality;
   personality.version = 0x0102;
   personality.oem_string = std::string("Trident ") + variant.name;
-  personality.modes = {{0x100, 0x5C}, {0x101, 0x5D}, {0x103, 0x5E},
-                       {0x105, 0x62}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = {{0x100, 0x5C}, {0x101, 0x5D}, {0x103, 0x5E}};
+  // In word mode CR13 reaches 1020 bytes a line: 1024x768 only with 8-byte units.
+  if (variant.eight_byte_start) personality.modes.push_back({0x105, 0x62});
+  personality.modes.push_back({0x03, 0x03});
+  personality.modes.push_back({0x13, 0x13});
   return personality;
 }
 
