@@ -26,6 +26,7 @@ constexpr uint16_t kReadBankPort = 0x3D6;
 constexpr uint16_t kWriteBankPort = 0x3D7;
 
 constexpr uint8_t kPackedPixel = 0x02;     // CR19 bit 1
+constexpr uint8_t kPortsMapWindow = 0x20;  // CR19 bit 5 (RealTek)
 constexpr uint8_t kUnlockBit = 0x10;       // CR1A bit 4 (Avance Logic)
 constexpr uint8_t kRevision2301 = 0x03;    // CR1A bits 0-3 on the 2301
 constexpr uint8_t kCursorLockBits = 0x30;  // CR0B bits 4-5 (2301)
@@ -81,7 +82,9 @@ class RealTekCard final : public PackedModeCard {
 
   void windowMap(const VgaCore& core, WindowMap& map) const override {
     const ExtensionRegisterFile& graphics = registers_.unit(VgaUnit::graphics);
-    const bool ports_on = !avance() || (graphics.value(kGr0CControl) & kBankPortsOn);
+    const bool ports_on =
+        avance() ? (graphics.value(kGr0CControl) & kBankPortsOn)
+                 : (registers_.unit(VgaUnit::crtc).value(kCr19Extension) & kPortsMapWindow);
     const uint32_t read = ports_on ? read_bank_ * kBankBytes : 0;
     const uint32_t write = ports_on ? write_bank_ * kBankBytes : 0;
     MapBankedWindow(core,
@@ -138,7 +141,11 @@ class RealTekCard final : public PackedModeCard {
   void enterPackedMode() override {
     resetBanks();
     updateExtensionBits(VgaUnit::crtc, kCr19Extension, kPackedPixel, kPackedPixel);
-    if (avance()) updateExtensionBits(VgaUnit::graphics, kGr0CControl, kBankPortsOn, kBankPortsOn);
+    if (avance()) {
+      updateExtensionBits(VgaUnit::graphics, kGr0CControl, kBankPortsOn, kBankPortsOn);
+    } else {
+      updateExtensionBits(VgaUnit::crtc, kCr19Extension, kPortsMapWindow, kPortsMapWindow);
+    }
     if (variant_.eight_byte_start) {
       updateExtensionBits(VgaUnit::graphics, kGr0CControl, kEightByteStart, kEightByteStart);
     }
@@ -146,7 +153,10 @@ class RealTekCard final : public PackedModeCard {
 
   void leavePackedMode() override {
     updateExtensionBits(VgaUnit::crtc, kCr19Extension, kPackedPixel, 0);
-    if (!avance()) updateExtensionBits(VgaUnit::graphics, kGr0CControl, kEightByteStart, 0);
+    if (!avance()) {
+      updateExtensionBits(VgaUnit::crtc, kCr19Extension, kPortsMapWindow, 0);
+      updateExtensionBits(VgaUnit::graphics, kGr0CControl, kEightByteStart, 0);
+    }
     resetBanks();
   }
 
@@ -168,7 +178,8 @@ class RealTekCard final : public PackedModeCard {
   uint32_t openGates() const override { return !avance() || unlocked() ? 1u << kUnlockedGate : 0; }
 
   void registerWritten(VgaUnit unit, uint8_t index) override {
-    if (unit == VgaUnit::graphics && (index == kGr0CControl || index == kGr0FBanking)) {
+    if ((unit == VgaUnit::graphics && (index == kGr0CControl || index == kGr0FBanking)) ||
+        (unit == VgaUnit::crtc && index == kCr19Extension)) {
       windowMapChanged();
     }
   }

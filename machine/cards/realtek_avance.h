@@ -6,9 +6,10 @@
 // CR1E bits 0-1 the memory strap; ports 3D6h and 3D7h the bank registers in 64 KB units:
 // 3D7h maps the whole window, or with GR0F bit 2 set only the write window and 3D6h the
 // read window over the same 64 KB.
-// RealTek: no lock; CR1F bits 0-5 are a scratch extension register; CR19 bits 4 and 6 hold
-// display-start bits 16 and 17, which count 8 bytes while GR0C bit 4 is set, the CRTC's
-// units otherwise.
+// RealTek: no lock; CR1F bits 0-5 are a scratch extension register; CR19 bit 5 lets the
+// bank ports drive the window (bank 0 otherwise; bit 7 is kept without effect here), bits
+// 4 and 6 hold display-start bits 16 and 17, which count 8 bytes while GR0C bit 4 is set,
+// the CRTC's units otherwise.
 // Avance Logic: CR1A bit 4 unlocks CR19, CR1E, CR20, GR0C and GR0F; GR0C bit 4 lets the
 // bank ports drive the window; CR20 bits 0-1 (0-2 on the 2301) hold display-start bits
 // 16-17 (16-18), and the start counts 8 bytes while the CRTC counts doublewords. The 2301

@@ -155,9 +155,14 @@ class TridentCard final : public PackedModeCard {
     return bit16 | uint32_t(crtc.value(kCr27StartHigh) & 0x03) << 1;
   }
 
+  // Bit 16 turns its enable on with it; clearing it leaves the enable alone.
   void setStartHigh(uint32_t bits) override {
-    updateExtensionBits(VgaUnit::crtc, kCr1EModuleTest, kStartBit16 | kStartBit16Enable,
-                        uint8_t(kStartBit16Enable | ((bits & 1) ? kStartBit16 : 0)));
+    if (bits & 1) {
+      updateExtensionBits(VgaUnit::crtc, kCr1EModuleTest, kStartBit16 | kStartBit16Enable,
+                          kStartBit16 | kStartBit16Enable);
+    } else {
+      updateExtensionBits(VgaUnit::crtc, kCr1EModuleTest, kStartBit16, 0);
+    }
     updateExtensionBits(VgaUnit::crtc, kCr27StartHigh, 0x03, uint8_t(bits >> 1));
   }
 

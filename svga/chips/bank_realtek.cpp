@@ -1,8 +1,9 @@
 // Bank switching of the RealTek RTG3103, 3105 and 3106.
 //
-// CR19 bits 1, 5 and 7 turn on the extended memory path; the banks are the port pair of
-// bank_port_pair.h. CR19 bits 4 and 6 hold display-start bits 16 and 17, which count 8
-// bytes while GR0C bit 4 is set and 4 bytes otherwise.
+// CR19 bit 5 hands the window to the bank ports (bank_port_pair.h); bits 1 and 7, the
+// packed mode and its memory path, are set with it as the chip's BIOS sets them. CR19 bits 4 and 6
+// hold display-start bits 16 and 17, which count 8 bytes while GR0C bit 4 is set and 4 bytes
+// otherwise.
 #include "svga/chips/bank_arrangement.h"
 #include "svga/chips/bank_port_pair.h"
 #include "svga/chips/bank_registers.h"
