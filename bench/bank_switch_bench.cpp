@@ -1,7 +1,8 @@
 // Bank switching on the virtual PC: the chips' own bank routines (a few port writes)
 // against the VESA BIOS through its protected-mode interface (4F0Ah) and through
-// interrupt 10h (4F05h in real mode). The GD-5434 runs both ways: its chip routines and its
-// own VESA BIOS (VBE 1.2, so interrupt 10h) over the same 64 KB window in 16 KB units.
+// interrupt 10h (4F05h in real mode), with one chip of each family that has bank routines.
+// The GD-5434 runs both ways: its chip routines and its own VESA BIOS (VBE 1.2, so
+// interrupt 10h) over the same 64 KB window in 16 KB units.
 //
 // SwitchCost: one call of the active write-bank routine, alternating between the second
 // and the third window's bank (whole windows apart, clear of the read window at bank 0), so
@@ -44,6 +45,12 @@ enum class Path {
   cirrus_single,     // GD-5434, one 64 KB window ("Simplest possible")
   wd90c33_separate,  // WD90C33, read and write bank, ninth bank bit from a shadow
   compaq_single,     // QVision 1024 one-bank routine: key, GR45, a read of GR40, GR46
+  avance_separate,   // ALG2101, write bank on port 3D7h, read bank on 3D6h
+  ahead_separate,    // Ahead B, the GR0D nibble of the write bank from a shadow
+  primus_separate,   // Primus P2000, write bank on port 3D6h
+  realtek_single,    // RTG3106, one bank on port 3D7h ("Simplest possible")
+  trident_sr0e,      // TVGA 8900C, SR0E with bit 1 inverted and the high nibble kept
+  trident_ports,     // TVGA 8900CL, write bank on port 3D8h
   cirrus_vesa_bios,  // GD-5434, its VESA BIOS's 4F05h through interrupt 10h
   vesa_protected,    // the generic VESA card: 4F05h through the protected-mode interface
   vesa_real_mode,    // the same card, 4F05h through interrupt 10h
@@ -98,6 +105,12 @@ class Session {
       case Path::cirrus_vesa_bios: return "cirrus-gd5434";
       case Path::wd90c33_separate: return "wd-90c33";
       case Path::compaq_single: return "compaq-qv1024";
+      case Path::avance_separate: return "al-2101";
+      case Path::ahead_separate: return "ahead-b";
+      case Path::primus_separate: return "primus-2000";
+      case Path::realtek_single: return "rt-3106";
+      case Path::trident_sr0e: return "tr-8900c";
+      case Path::trident_ports: return "tr-8900cl";
       case Path::vesa_protected:
       case Path::vesa_real_mode: return "vesa";
     }
@@ -112,7 +125,8 @@ class Session {
     // A 256-colour mode with the 64 KB window at A0000h, as a mode set leaves it.
     pc_->vga().loadStandardMode(0x13);
     gs.total_vram = static_cast<int32_t>(pc_->videoMemoryKb() * 1024);
-    const bool simplest = path == Path::cirrus_single || path == Path::compaq_single;
+    const bool simplest =
+        path == Path::cirrus_single || path == Path::compaq_single || path == Path::realtek_single;
     svga::SetBankingMethod(simplest ? svga::kMethodSimplestBit : 0);
   }
 
@@ -220,6 +234,12 @@ BENCHMARK_CAPTURE(SwitchCost, cirrus_dual, Path::cirrus_dual);
 BENCHMARK_CAPTURE(SwitchCost, cirrus_single, Path::cirrus_single);
 BENCHMARK_CAPTURE(SwitchCost, wd90c33_separate, Path::wd90c33_separate);
 BENCHMARK_CAPTURE(SwitchCost, compaq_single, Path::compaq_single);
+BENCHMARK_CAPTURE(SwitchCost, avance_separate, Path::avance_separate);
+BENCHMARK_CAPTURE(SwitchCost, ahead_separate, Path::ahead_separate);
+BENCHMARK_CAPTURE(SwitchCost, primus_separate, Path::primus_separate);
+BENCHMARK_CAPTURE(SwitchCost, realtek_single, Path::realtek_single);
+BENCHMARK_CAPTURE(SwitchCost, trident_sr0e, Path::trident_sr0e);
+BENCHMARK_CAPTURE(SwitchCost, trident_ports, Path::trident_ports);
 BENCHMARK_CAPTURE(SwitchCost, cirrus_vesa_bios, Path::cirrus_vesa_bios);
 BENCHMARK_CAPTURE(SwitchCost, vesa_protected, Path::vesa_protected);
 BENCHMARK_CAPTURE(SwitchCost, vesa_real_mode, Path::vesa_real_mode);
@@ -227,6 +247,12 @@ BENCHMARK_CAPTURE(SameBankCost, cirrus_dual, Path::cirrus_dual);
 BENCHMARK_CAPTURE(SameBankCost, cirrus_single, Path::cirrus_single);
 BENCHMARK_CAPTURE(SameBankCost, wd90c33_separate, Path::wd90c33_separate);
 BENCHMARK_CAPTURE(SameBankCost, compaq_single, Path::compaq_single);
+BENCHMARK_CAPTURE(SameBankCost, avance_separate, Path::avance_separate);
+BENCHMARK_CAPTURE(SameBankCost, ahead_separate, Path::ahead_separate);
+BENCHMARK_CAPTURE(SameBankCost, primus_separate, Path::primus_separate);
+BENCHMARK_CAPTURE(SameBankCost, realtek_single, Path::realtek_single);
+BENCHMARK_CAPTURE(SameBankCost, trident_sr0e, Path::trident_sr0e);
+BENCHMARK_CAPTURE(SameBankCost, trident_ports, Path::trident_ports);
 BENCHMARK_CAPTURE(SameBankCost, cirrus_vesa_bios, Path::cirrus_vesa_bios);
 BENCHMARK_CAPTURE(SameBankCost, vesa_protected, Path::vesa_protected);
 BENCHMARK_CAPTURE(SameBankCost, vesa_real_mode, Path::vesa_real_mode);
@@ -236,6 +262,12 @@ BENCHMARK_CAPTURE(FullScreenFill, cirrus_dual, Path::cirrus_dual)->DenseRange(0,
 BENCHMARK_CAPTURE(FullScreenFill, cirrus_single, Path::cirrus_single)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, wd90c33_separate, Path::wd90c33_separate)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, compaq_single, Path::compaq_single)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, avance_separate, Path::avance_separate)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, ahead_separate, Path::ahead_separate)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, primus_separate, Path::primus_separate)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, realtek_single, Path::realtek_single)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, trident_sr0e, Path::trident_sr0e)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, trident_ports, Path::trident_ports)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, cirrus_vesa_bios, Path::cirrus_vesa_bios)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, vesa_protected, Path::vesa_protected)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, vesa_real_mode, Path::vesa_real_mode)->DenseRange(0, 1);

@@ -1,6 +1,7 @@
 #include "machine/cards/catalogue.h"
 
 #include <array>
+#include <vector>
 
 #include "machine/cards/chips_technologies.h"
 #include "machine/cards/cirrus_54xx.h"
@@ -10,6 +11,11 @@
 #include "machine/cards/generic_vesa_card.h"
 #include "machine/cards/vga_card.h"
 #include "machine/cards/western_digital.h"
+// Families that contribute their rows as a list of their own.
+#include "machine/cards/ahead.h"
+#include "machine/cards/primus.h"
+#include "machine/cards/realtek_avance.h"
+#include "machine/cards/trident.h"
 
 namespace vpc {
 
@@ -160,12 +166,29 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The families' own lists, after the rows above, in the order detection meets them.
+constexpr std::span<const CardEntry> (*kFamilyLists[])() = {
+    AvanceLogicCards, AheadCards, PrimusCards, RealTekCards, TridentCards,
+};
+
+std::vector<CardEntry> AllCards() {
+  std::vector<CardEntry> cards(std::begin(kCatalogue), std::end(kCatalogue));
+  for (const auto family : kFamilyLists) {
+    const std::span<const CardEntry> rows = family();
+    cards.insert(cards.end(), rows.begin(), rows.end());
+  }
+  return cards;
+}
+
 }  // namespace
 
-std::span<const CardEntry> CardCatalogue() { return kCatalogue; }
+std::span<const CardEntry> CardCatalogue() {
+  static const std::vector<CardEntry> cards = AllCards();
+  return cards;
+}
 
 const CardEntry* FindCard(std::string_view name) {
-  for (const CardEntry& entry : kCatalogue) {
+  for (const CardEntry& entry : CardCatalogue()) {
     if (SameName(entry.name, name)) return &entry;
   }
   return nullptr;

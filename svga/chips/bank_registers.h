@@ -69,4 +69,16 @@ inline uint8_t WithField(uint8_t shadow, uint8_t mask, uint32_t bits) {
 // Bit `from` of `value` moved to bit `to`.
 inline uint32_t BitTo(uint32_t value, int from, int to) { return ((value >> from) & 1u) << to; }
 
+// A bank register on a port of its own (Avance Logic, RealTek and Primus 3D6h/3D7h,
+// Trident 3D8h/3D9h): one byte OUT of the bank number, `mask` keeping the bits written.
+struct BankPort {
+  uint16_t port = 0;
+  uint8_t mask = 0xFF;
+};
+
+template <BankPort... ports>
+void SelectBankPorts(int32_t bank) {
+  (OutByte(ports.port, static_cast<uint8_t>(static_cast<uint32_t>(bank) & ports.mask)), ...);
+}
+
 }  // namespace svga

@@ -14,4 +14,12 @@ void WesternDigitalSetup();
 void ChipsTechSetup();
 void CompaqSetup();
 
+void AvanceLogic2101Setup();  // 2101 and 2228
+void AvanceLogic2301Setup();
+void AheadSetup();
+void RealTekSetup();
+void PrimusSetup();
+void Trident8800BRSetup();  // family 9
+void Trident8800CSSetup();  // family 10
+
 }  // namespace svga

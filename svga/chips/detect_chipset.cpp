@@ -12,9 +12,9 @@ namespace svga {
 namespace {
 
 constexpr ProbeStep kProbeOrder[] = {
-    {"Avance Logic 2101/2228", nullptr},
-    {"Avance Logic 2301", nullptr},
-    {"Ahead", nullptr},
+    {"Avance Logic 2101/2228", ProbeAvanceLogic2101},
+    {"Avance Logic 2301", ProbeAvanceLogic2301},
+    {"Ahead", ProbeAhead},
     {"ATI Mach64", nullptr},
     {"ATI", nullptr},
     {"Cirrus Logic 64xx", ProbeCirrus64},
@@ -28,11 +28,11 @@ constexpr ProbeStep kProbeOrder[] = {
     {"MXIC", nullptr},
     {"NCR", nullptr},
     {"Oak", nullptr},
-    {"Primus", nullptr},
+    {"Primus", ProbePrimus},
     {"Western Digital", ProbeWesternDigital},
-    {"RealTek", nullptr},
+    {"RealTek", ProbeRealTek},
     {"S3", nullptr},
-    {"Trident", nullptr},
+    {"Trident", ProbeTrident},
     {"Tseng", nullptr},
     {"Video7", nullptr},
     {"Weitek", nullptr},

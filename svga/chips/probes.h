@@ -24,4 +24,28 @@ int ProbeChipsTech();
 // Compaq AVGA, AV Port and QVision.
 int ProbeCompaq();
 
+// Avance Logic 2101 and 2228 (CR1A bit 4 unlocks CR19), and the 2301 (CR0B bits 4-5).
+int ProbeAvanceLogic2101();
+int ProbeAvanceLogic2301();
+// Ahead V5000A and V5000B (GR0F = 20h unlocks GR0C).
+int ProbeAhead();
+// RealTek RTG3103, 3105 and 3106.
+int ProbeRealTek();
+// Primus P2000.
+int ProbePrimus();
+// Trident 8800 to 9400 (SR0B version, SR0E bit 1 inverted in the new register mode).
+// Leaves the chip in the old register mode, as restoring SR0B (a write) does.
+int ProbeTrident();
+
+// The memory code of bits 0-1 that several of these chips keep: 1 = 512 KB, 2 = 1 MB,
+// 3 = 2 MB; 0 leaves `unchanged_kb`.
+inline int TwoBitMemoryKb(int code, int unchanged_kb) {
+  switch (code & 3) {
+    case 1: return 512;
+    case 2: return 1024;
+    case 3: return 2048;
+    default: return unchanged_kb;
+  }
+}
+
 }  // namespace svga

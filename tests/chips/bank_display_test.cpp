@@ -60,6 +60,18 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
       {"ct-65530", 1024, {0xC0000, 0x40000, 0x400}},
       // GR42 bits 2-3.
       {"compaq-qv1280", 2048, {0xC0000, 0x80000, 0x4000}},
+      // CR20 bits 0-1 (0-2 on the 2301), start in 8-byte units.
+      {"al-2101", 1024, {0x80000, 0xC0008, 0x10}},
+      {"al-2301", 2048, {0x180000, 0x100008, 0x80000}},
+      // CR19 bits 4 and 6 (GR0C bit 4 clear: 4-byte units).
+      {"rt-3105", 1024, {0xC0000, 0x40004, 0x80000}},
+      // GR1C bits 0-1 (GR0C bit 5 clear).
+      {"ahead-b", 1024, {0xC0000, 0x40004}},
+      // GR21 bits 0-2.
+      {"primus-2000", 2048, {0x1C0000, 0x40004, 0x100000}},
+      // CR1E bit 5; CR27 bits 0-1 on family 10.
+      {"tr-8900c", 1024, {0x40000, 0x7FFFC, 0x4}},
+      {"tr-8900cl", 1024, {0xC0000, 0x80004, 0x40000}},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.card);
@@ -76,7 +88,8 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
 }
 
 TEST_F(DisplayStartTest, InterruptsAreOnAgainAfterwards) {
-  for (const char* card : {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024"}) {
+  for (const char* card : {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024", "al-2101",
+                           "ahead-b", "primus-2000", "rt-3105", "tr-8900cl"}) {
     SCOPED_TRACE(card);
     start(card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);
@@ -101,6 +114,9 @@ TEST_F(DisplayStartTest, ScanlineRoutineSetsTheRowDistance) {
       {"cirrus-gd6440", {1040, 800}},
       {"wd-90c33", {1320, 1000}},
       {"ct-65545", {1064, 648}},
+      {"al-2228", {1000, 800}},
+      {"rt-3105", {1000, 1600}},
+      {"primus-2000", {1000, 2040}},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.card);

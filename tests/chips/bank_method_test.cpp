@@ -134,7 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Compaq.
         MethodCase{"compaq-qv1024", 1024, 0, 0x8000, 0x1000, 0xA8000, kDual},
         MethodCase{"compaq-qv1024", 1024, 1, 0x10000, 0x1000, 0xA0000, 0},
-        MethodCase{"compaq-avga", 512, 2, 0x10000, 0x1000, 0xA0000, 0}),
+        MethodCase{"compaq-avga", 512, 2, 0x10000, 0x1000, 0xA0000, 0},
+        // Avance Logic and RealTek: GR0F bit 2 splits 3D7h (write) from 3D6h (read).
+        MethodCase{"al-2101", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"al-2301", 2048, 1, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"al-2228", 1024, 2, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"rt-3106", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"rt-3103", 768, 2, 0x10000, 0x10000, 0xA0000, 0},
+        // Ahead and Primus have one arrangement whatever is asked.
+        MethodCase{"ahead-a", 512, 0, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"ahead-b", 1024, 2, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"primus-2000", 2048, 2, 0x10000, 0x10000, 0xA0000, kSeparate},
+        // Trident: SR0E alone on family 9; 3D8h/3D9h on family 10.
+        MethodCase{"tr-8900c", 1024, 0, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"tr-8900cl", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"tr-9420", 1024, 1, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"tr-9420", 1024, 2, 0x10000, 0x10000, 0xA0000, 0}),
     MethodCaseName);
 
 TEST_F(BankMethodTest, DisplayStartBitsFollowTheChip) {
@@ -142,10 +157,12 @@ TEST_F(BankMethodTest, DisplayStartBitsFollowTheChip) {
     const char* card;
     int32_t bits;
   };
-  for (const Case& c : {Case{"cirrus-avga2", 19}, Case{"cirrus-gd5422", 20},
-                        Case{"cirrus-gd5428", 21}, Case{"cirrus-gd5434", 22},
-                        Case{"cirrus-gd6225", 22}, Case{"cirrus-gd6440", 20}, Case{"wd-90c31", 20},
-                        Case{"wd-90c33", 21}, Case{"ct-65545", 20}, Case{"compaq-qv1280", 20}}) {
+  for (const Case& c :
+       {Case{"cirrus-avga2", 19}, Case{"cirrus-gd5422", 20}, Case{"cirrus-gd5428", 21},
+        Case{"cirrus-gd5434", 22}, Case{"cirrus-gd6225", 22}, Case{"cirrus-gd6440", 20},
+        Case{"wd-90c31", 20}, Case{"wd-90c33", 21}, Case{"ct-65545", 20}, Case{"compaq-qv1280", 20},
+        Case{"al-2101", 21}, Case{"al-2301", 22}, Case{"ahead-a", 20}, Case{"primus-2000", 21},
+        Case{"rt-3105", 20}, Case{"tr-8900c", 19}, Case{"tr-8900cl", 21}}) {
     SCOPED_TRACE(c.card);
     start(c.card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);

@@ -34,6 +34,12 @@ void CoarseQVisionBanks() {
   svga::setIndexedBits(0x3CE, 0x42, 0x80);
 }
 
+// The Ahead A's bank maps the window in its packed mode (GR0C bit 0) only.
+void AheadPackedMode() {
+  svga::writeIndexed(0x3CE, 0x0F, 0x20);
+  svga::setIndexedBits(0x3CE, 0x0C, 0x01);
+}
+
 void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.card << " method " << c.method; }
 
 std::string WindowCaseName(const ::testing::TestParamInfo<WindowCase>& info) {
@@ -137,7 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"ct-65530", 1024, 2}, WindowCase{"compaq-qv1024", 1024, 0},
                       WindowCase{"compaq-qv1024", 1024, 1},
                       WindowCase{"compaq-qv1280", 2048, 0, CoarseQVisionBanks},
-                      WindowCase{"compaq-qv1280", 2048, 2, CoarseQVisionBanks}),
+                      WindowCase{"compaq-qv1280", 2048, 2, CoarseQVisionBanks},
+                      WindowCase{"al-2101", 1024, 0}, WindowCase{"al-2101", 1024, 2},
+                      WindowCase{"al-2301", 2048, 0}, WindowCase{"rt-3103", 768, 0},
+                      WindowCase{"rt-3106", 1024, 2},
+                      WindowCase{"ahead-a", 512, 0, AheadPackedMode},
+                      WindowCase{"ahead-b", 1024, 0}, WindowCase{"primus-2000", 2048, 0},
+                      WindowCase{"tr-8900c", 1024, 0}, WindowCase{"tr-8900cl", 1024, 0},
+                      WindowCase{"tr-8900cl", 1024, 2}, WindowCase{"tr-9440", 1024, 0}),
     WindowCaseName);
 
 }  // namespace

@@ -36,6 +36,13 @@ const ChipSetupRoutine kCl64 = svga::Cirrus64Setup;
 const ChipSetupRoutine kWd = svga::WesternDigitalSetup;
 const ChipSetupRoutine kCt = svga::ChipsTechSetup;
 const ChipSetupRoutine kCpq = svga::CompaqSetup;
+const ChipSetupRoutine kAlg = svga::AvanceLogic2101Setup;
+const ChipSetupRoutine kAlg2301 = svga::AvanceLogic2301Setup;
+const ChipSetupRoutine kAhd = svga::AheadSetup;
+const ChipSetupRoutine kPri = svga::PrimusSetup;
+const ChipSetupRoutine kRt = svga::RealTekSetup;
+const ChipSetupRoutine kTr9 = svga::Trident8800BRSetup;
+const ChipSetupRoutine kTr10 = svga::Trident8800CSSetup;
 
 // A subversion of 0 where the accepting probe reads no ID of its own: the early-Cirrus probe
 // before it read CR1F, which these chips do not decode.
@@ -106,13 +113,47 @@ const std::map<std::string, Expected> kExpected = {
     {"ct-65530", {1, 4, 169, 0x80, 1024, kCt, k0F, "CT453"}},
     {"ct-65540", {1, 4, 171, 0xD0, 1024, kCt, k0F, "CT453"}},
     {"ct-65545", {1, 4, 172, 0xD8, 1024, kCt, k0F, "CT453"}},
-    {"ct-65548", {0, 2, 160, 0xE0, 1024, nullptr, 0, ""}},
+    // Rejected here; the Trident probe, which no later probe follows up on these chips,
+    // wrote the SR0B value it read as the subversion.
+    {"ct-65548", {0, 2, 160, 0x00, 1024, nullptr, 0, ""}},
 
-    {"compaq-ivgs", {0, 34, 281, 3, 512, nullptr, 0, ""}},
+    {"compaq-ivgs", {0, 34, 281, 0x00, 512, nullptr, 0, ""}},
     {"compaq-avga", {1, 34, 282, 5, 512, kCpq, k0F, "Compaq"}},
     {"compaq-avport", {1, 34, 283, 0x10, 512, kCpq, k0F, "Compaq"}},
     {"compaq-qv1024", {1, 34, 284, 6, 1024, kCpq, k0F, "Compaq"}},
     {"compaq-qv1280", {1, 34, 285, 0x0E, 2048, kCpq, k0F, "Compaq"}},
+
+    // Avance Logic: the 2228 by CR1A bits 6-7 = 10b; the 2301 by CR0B, not CR19.
+    {"al-2101", {1, 24, 270, 0, 1024, kAlg, k0F, "ALG"}},
+    {"al-2228", {1, 24, 271, 0, 1024, kAlg, k0F, "ALG"}},
+    {"al-2301", {1, 24, 272, 0, 2048, kAlg2301, k0F, "ALG"}},
+
+    {"ahead-a", {1, 18, 260, 0, 512, kAhd, k0F, "Ahead A"}},
+    {"ahead-b", {1, 19, 261, 0, 1024, kAhd, k0F, "Ahead B"}},
+
+    // The memory is the probe's own figure; the subversion is the early-Cirrus probe's.
+    {"primus-2000", {1, 28, 310, 0, 2048, kPri, k0F, "Primus"}},
+
+    // RealTek: the RTG3103 codes 768 KB as 2.
+    {"rt-3103", {1, 27, 211, 0, 768, kRt, k0F, "RealTek"}},
+    {"rt-3105", {1, 27, 212, 1, 1024, kRt, k0F, "RealTek"}},
+    {"rt-3106", {1, 27, 213, 2, 1024, kRt, k0F, "RealTek"}},
+
+    // Trident by the SR0B version; version 01h is accepted as the 8800BR (family 9).
+    {"tr-8800br", {1, 9, 241, 0x01, 256, kTr9, k0F, "TR8800BR"}},
+    {"tr-8800cs", {1, 9, 242, 0x02, 512, kTr9, k0F, "TR8800BR"}},
+    {"tr-8900b", {1, 9, 243, 0x03, 512, kTr9, k0F, "TR8800BR"}},
+    {"tr-8900c", {1, 9, 244, 0x04, 1024, kTr9, k0F, "TR8800BR"}},
+    {"tr-9000", {1, 9, 245, 0x23, 512, kTr9, k0F, "TR8800BR"}},
+    {"tr-8900cl", {1, 10, 246, 0x33, 1024, kTr10, k0F, "TR8800CS"}},
+    {"tr-9000i", {1, 9, 247, 0x43, 512, kTr9, k0F, "TR8800BR"}},
+    {"tr-9200cxr", {1, 10, 248, 0x53, 1024, kTr10, k0F, "TR8800CS"}},
+    {"tr-9100b", {1, 10, 249, 0x63, 512, kTr10, k0F, "TR8800CS"}},
+    {"tr-9420", {1, 10, 250, 0x73, 1024, kTr10, k0F, "TR8800CS"}},
+    {"tr-8200", {1, 10, 251, 0x83, 512, kTr10, k0F, "TR8800CS"}},
+    {"tr-9400cxi", {1, 10, 253, 0x93, 1024, kTr10, k0F, "TR8800CS"}},
+    {"tr-9320", {1, 10, 252, 0xA3, 1024, kTr10, k0F, "TR8800CS"}},
+    {"tr-9440", {1, 9, 240, 0xE3, 1024, kTr9, k0F, "TR8800BR"}},
 };
 
 class DetectCatalogueTest : public ::testing::TestWithParam<vpc::CardEntry> {};

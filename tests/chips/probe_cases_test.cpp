@@ -33,15 +33,18 @@ TEST_F(ProbeCasesTest, ProbesRunInTheirFixedPlaces) {
     size_t step;  // counted from 1
     svga::ChipProbe probe;
   };
-  const Place places[] = {{6, svga::ProbeCirrus64},        {7, svga::ProbeCirrusEarly},
-                          {8, svga::ProbeChipsTech},       {9, svga::ProbeCompaq},
-                          {18, svga::ProbeWesternDigital}, {28, svga::ProbeCirrus54}};
+  const Place places[] = {
+      {6, svga::ProbeCirrus64},        {7, svga::ProbeCirrusEarly},     {8, svga::ProbeChipsTech},
+      {9, svga::ProbeCompaq},          {18, svga::ProbeWesternDigital}, {28, svga::ProbeCirrus54},
+      {1, svga::ProbeAvanceLogic2101}, {2, svga::ProbeAvanceLogic2301}, {3, svga::ProbeAhead},
+      {17, svga::ProbePrimus},         {19, svga::ProbeRealTek},        {21, svga::ProbeTrident},
+  };
   for (const Place& place : places)
     EXPECT_EQ(order[place.step - 1].probe, place.probe) << place.step;
   const auto present = std::count_if(order.begin(), order.end(), [](const svga::ProbeStep& step) {
     return step.probe != nullptr;
   });
-  EXPECT_EQ(present, 6);
+  EXPECT_EQ(present, std::ssize(places));
 }
 
 TEST_F(ProbeCasesTest, Cirrus54IdRanges) {
@@ -260,7 +263,9 @@ TEST_F(ProbeCasesTest, CompaqIdsAndMemory) {
     chip_identity = {};
     EXPECT_EQ(DetectChipset(), c.result);
     EXPECT_EQ(chip_identity.ChipId, c.chip_id);
-    EXPECT_EQ(chip_identity.ChipSubversion, c.variant.id >> 3);
+    // A rejected chip keeps the subversion of the last probe that read one: the Trident
+    // probe's SR0B read (00h here).
+    EXPECT_EQ(chip_identity.ChipSubversion, c.result ? c.variant.id >> 3 : 0);
     EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb);
     EXPECT_EQ(chip_identity.ChipFamily, 34);
   }
@@ -275,7 +280,9 @@ TEST_F(ProbeCasesTest, MonochromeAddressing) {
   };
   for (const Case& c :
        {Case{"wd-90c31", 142}, Case{"wd-90c22", 137}, Case{"cirrus-gd5434", 114},
-        Case{"cirrus-gd520", 182}, Case{"ct-65545", 172}, Case{"compaq-qv1280", 285}}) {
+        Case{"cirrus-gd520", 182}, Case{"ct-65545", 172}, Case{"compaq-qv1280", 285},
+        Case{"al-2228", 271}, Case{"al-2301", 272}, Case{"ahead-b", 261}, Case{"primus-2000", 310},
+        Case{"rt-3103", 211}, Case{"tr-8900cl", 246}}) {
     SCOPED_TRACE(c.card);
     ChipBench& bench = attach(c.card);
     bench.outByte(0x3C2, bench.inByte(0x3CC) & ~0x01);

@@ -55,12 +55,31 @@ void TakeChipsTech(svga::Machine& pc, uint16_t setup_port, Snapshot& snapshot) {
   pc.outByte(setup_port, setup);
 }
 
+// The Trident registers of the old register mode, which a write of SR0B selects; the read
+// of SR0B after them selects the new mode again, as TakeUnit left it.
+void TakeTridentOldMode(svga::Machine& pc, Snapshot& snapshot) {
+  pc.outWord(0x3C4, 0x000B);
+  for (uint8_t index : {uint8_t(0x0D), uint8_t(0x0E)}) {
+    pc.outByte(0x3C4, index);
+    snapshot[Name("old SR", index)] = pc.inByte(0x3C5);
+  }
+  pc.outByte(0x3C4, 0x0B);
+  (void)pc.inByte(0x3C5);
+}
+
 Snapshot Take(svga::Machine& pc, const std::string& card) {
   Snapshot snapshot;
   snapshot["misc"] = pc.inByte(0x3CC);
   TakeUnit(pc, "SR", 0x3C4, snapshot);
   TakeUnit(pc, "GR", 0x3CE, snapshot);
   TakeUnit(pc, "CR", 0x3D4, snapshot);
+  // The bank registers on ports of their own (Avance Logic, RealTek, Primus, Trident).
+  // On the Chips & Technologies chips 3D6h/3D7h are the XR pair, taken below.
+  const bool chips_tech = card.rfind("ct-", 0) == 0;
+  for (int port = 0x3D6; port <= 0x3D9 && !chips_tech; ++port) {
+    snapshot[Name("port ", port)] = pc.inByte(static_cast<uint16_t>(port));
+  }
+  if (card.rfind("tr-", 0) == 0) TakeTridentOldMode(pc, snapshot);
   if (card.rfind("ct-", 0) == 0) {
     const bool laptop_chip = card.rfind("ct-655", 0) == 0;
     TakeChipsTech(pc, laptop_chip ? 0x3C3 : 0x46E8, snapshot);
