@@ -6,26 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "machine/virtual_pc.h"
+#include "display/virtual_pc_fixture.h"
 #include "svga/svga.h"
 
 namespace svga_test {
 namespace {
 
-class LibraryStateTest : public testing::Test {
+class LibraryStateTest : public VirtualPcTest {
  protected:
-  void SetUp() override {
-    svga::ResetLibraryState();
-    std::string error;
-    pc_ = vpc::VirtualPc::Create(vpc::MachineConfig{}, error);
-    ASSERT_NE(pc_, nullptr) << error;
-    svga::AttachMachine(pc_.get());
-  }
-  void TearDown() override {
-    svga::ResetLibraryState();
-    svga::AttachMachine(nullptr);
-  }
-
   // Lists, heap blocks, locks and plain fields of every record the library keeps.
   void LeaveStateBehind() {
     ASSERT_EQ(svga::CreatePalette("LEFT"), 0);
@@ -57,7 +45,6 @@ class LibraryStateTest : public testing::Test {
     EXPECT_EQ(svga::numeric::random_state.value, svga::numeric::RandomState{}.value);
   }
 
-  std::unique_ptr<vpc::VirtualPc> pc_;
   uint8_t block_[256] = {};
 };
 

@@ -5,28 +5,11 @@
 # cursor shown, and its line settings (echo, canonical input) as they were before.
 # Exit 77 (skipped) without tmux.
 svgatest=$1
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
-[ -x "$svgatest" ] || { echo "no svgatest at '$svgatest'"; exit 1; }
+name=terminal-restore
+. "$(dirname "$0")/view_common.sh"
+need_tools tmux
+say_more() { echo "(while testing: $case)"; }
 
-work=$(mktemp -d)
-socket="svgatest-terminal-restore-$$"
-tmux_cmd() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmux_cmd kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-fail() { echo "FAIL ($case): $1"; exit 1; }
-wait_for() {  # wait_for DESCRIPTION COMMAND...: up to 20 s
-  description=$1
-  shift
-  tries=0
-  until "$@"; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && fail "$description"
-    sleep 0.2
-  done
-}
 screen_has() { tmux_cmd capture-pane -p -t "$case" 2>/dev/null | grep -q "$1"; }
 in_picture() { [ "$(tmux_cmd display -p -t "$case" '#{alternate_on}')" = 1 ] && screen_has '▀'; }
 

@@ -4,23 +4,12 @@
 # program ends and check that the console text around the picture is on the screen.
 # Exit 77 (skipped) without tmux, or when the default card cannot set the mode.
 svgatest=$1
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
-[ -x "$svgatest" ] || { echo "no svgatest at '$svgatest'"; exit 1; }
-
-work=$(mktemp -d)
-socket="svgatest-terminal-view-$$"
-tmux_cmd() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmux_cmd kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-fail() {
-  echo "FAIL: $1"
+name=terminal-view
+. "$(dirname "$0")/view_common.sh"
+need_tools tmux
+say_more() {
   echo "--- screen:"
   tmux_cmd capture-pane -p -t view 2>/dev/null
-  exit 1
 }
 
 # The pane keeps going after svgatest, so its status and last screen can be read.

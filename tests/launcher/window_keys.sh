@@ -6,40 +6,12 @@
 # Exit 77 (skipped) without Xvfb, xwd, xdotool, xwininfo, tmux, python3 or SDL2.
 svgatest=$1
 tests=$2
-for tool in Xvfb xwd xdotool xwininfo tmux python3; do
-  command -v $tool >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
-done
-if env -u DISPLAY -u WAYLAND_DISPLAY "$svgatest" --display window --keys '' 2>&1 | grep -q 'without SDL2\|not there at build time'; then
-  echo "svgatest was built without SDL2"
-  exit 77
-fi
-
-work=$(mktemp -d)
-socket="svgatest-window-keys-$$"
-tmux_cmd() { tmux -L "$socket" -f /dev/null "$@"; }
-xvfb_pid=
-cleanup() {
-  tmux_cmd kill-server >/dev/null 2>&1
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-fail() { echo "FAIL: $1"; exit 1; }
-wait_for() {  # wait_for DESCRIPTION COMMAND...: up to 20 s
-  description=$1
-  shift
-  tries=0
-  until "$@"; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && fail "$description ($(cat "$work/stderr" 2>/dev/null))"
-    sleep 0.2
-  done
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for "Xvfb did not start" test -s "$work/display"
-export DISPLAY=":$(tr -dc 0-9 < "$work/display")"
+name=window-keys
+. "$(dirname "$0")/view_common.sh"
+need_tools Xvfb xwd xdotool xwininfo tmux python3
+need_sdl
+say_more() { cat "$work/stderr" 2>/dev/null; }
+start_xvfb 1280x1024
 
 # The window's geometry: sets x y width height.
 geometry() {

@@ -6,37 +6,12 @@
 # or when the default card cannot set the mode.
 svgatest=$1
 decoder=$2
-for tool in Xvfb xwd tmux python3; do
-  command -v $tool >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
-done
-[ -x "$svgatest" ] || { echo "no svgatest at '$svgatest'"; exit 1; }
-if env -u DISPLAY -u WAYLAND_DISPLAY "$svgatest" --display window --keys '' 2>&1 | grep -q 'without SDL2'; then
-  echo "svgatest was built without SDL2"
-  exit 77
-fi
-
-work=$(mktemp -d)
-socket="svgatest-window-view-$$"
-tmux_cmd() { tmux -L "$socket" -f /dev/null "$@"; }
-xvfb_pid=
-cleanup() {
-  tmux_cmd kill-server >/dev/null 2>&1
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-fail() { echo "FAIL: $1"; exit 1; }
-
-# Xvfb picks a free display number itself and writes it to the file given with -displayfd.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-tries=0
-until [ -s "$work/display" ]; do
-  tries=$((tries + 1))
-  [ $tries -gt 50 ] && fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.2
-done
-display_number=$(tr -dc 0-9 < "$work/display")
+name=window-view
+. "$(dirname "$0")/view_common.sh"
+need_tools Xvfb xwd tmux python3
+need_sdl
+start_xvfb 1024x768
+display_number=${DISPLAY#:}
 
 tmux_cmd new-session -d -s view -x 100 -y 30 \
   "DISPLAY=:$display_number ASAN_OPTIONS=detect_leaks=0 '$svgatest' --display window --clock virtual 2>'$work/stderr'; echo \$? > '$work/status'; sleep 120" \
