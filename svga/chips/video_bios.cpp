@@ -1,15 +1,12 @@
 #include "svga/chips/video_bios.h"
 
 #include "svga/platform/addresses.h"
-#include "svga/platform/prot_mode.h"
 #include "svga/platform/real_mode.h"
 
 namespace svga {
 namespace {
 
 constexpr int kVideoInterrupt = 0x10;
-constexpr int kDpmiInterrupt = 0x31;
-constexpr uint32_t kDpmiGetRealModeVector = 0x0200;
 constexpr int kVesaSetMode = 0x4F02;
 constexpr int kVesaSuccess = 0x004F;
 constexpr int kSetTextMode = 0x0003;
@@ -58,13 +55,5 @@ bool vesaSetMode(int mode) {
 
 void setTextMode() { videoBiosCall(kSetTextMode); }
 
-void getRealModeVector(int interrupt_number, uint16_t& segment, uint16_t& offset) {
-  ProtModeRegs regs;
-  regs.eax = kDpmiGetRealModeVector;
-  regs.ebx = static_cast<uint32_t>(interrupt_number) & 0xFF;
-  ProtModeIntCur(kDpmiInterrupt, regs, regs);
-  segment = Word(regs.ecx);
-  offset = Word(regs.edx);
-}
 
 }  // namespace svga

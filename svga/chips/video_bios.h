@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// getRealModeVector, which the probes use beside the video BIOS calls, is a DPMI service.
+#include "svga/platform/dpmi.h"
+
 namespace svga {
 
 // AX, BX, CX, DX, SI, DI; only the low 16 bits of each slot are used.
@@ -27,8 +30,5 @@ void videoBiosCallBuf(int ax, int bx, int cx, int dx, void* buffer);
 bool vesaSetMode(int mode);
 // BIOS mode 03h.
 void setTextMode();
-
-// DPMI 0200h: the real-mode vector of interrupt `interrupt_number`.
-void getRealModeVector(int interrupt_number, uint16_t& segment, uint16_t& offset);
 
 }  // namespace svga

@@ -15,6 +15,15 @@ bool CallDpmi(CpuRegisters& regs) {
   return (regs.flags & kCarryFlag) == 0;
 }
 
+void getRealModeVector(int interrupt_number, uint16_t& segment, uint16_t& offset) {
+  CpuRegisters regs = ProgramRegisters();
+  regs.eax = kDpmiGetRealModeVector;
+  regs.ebx = static_cast<uint32_t>(interrupt_number) & 0xFF;
+  if (!CallDpmi(regs)) regs.ecx = regs.edx = 0;
+  segment = LowWord(regs.ecx);
+  offset = LowWord(regs.edx);
+}
+
 bool DpmiMapPhysical(uint32_t physical, uint32_t size, uint32_t& linear) {
   CpuRegisters regs = ProgramRegisters();
   regs.eax = kDpmiMapPhysicalAddress;

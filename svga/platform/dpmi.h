@@ -19,6 +19,7 @@ inline constexpr uint16_t kDpmiFreeDosMemory = 0x0101;
 inline constexpr uint16_t kDpmiSimulateRealModeInterrupt = 0x0300;
 inline constexpr uint16_t kDpmiLockLinearRegion = 0x0600;
 inline constexpr uint16_t kDpmiUnlockLinearRegion = 0x0601;
+inline constexpr uint16_t kDpmiGetRealModeVector = 0x0200;
 inline constexpr uint16_t kDpmiMapPhysicalAddress = 0x0800;
 
 inline constexpr uint16_t HighWord(uint32_t value) { return static_cast<uint16_t>(value >> 16); }
@@ -32,6 +33,10 @@ CpuRegisters ProgramRegisters();
 
 // INT 31h with `regs` (AX = function). True when the host returned with carry clear.
 bool CallDpmi(CpuRegisters& regs);
+
+// DPMI 0200h: the real-mode vector of interrupt `interrupt_number` (0:0 when the host
+// refuses).
+void getRealModeVector(int interrupt_number, uint16_t& segment, uint16_t& offset);
 
 // DPMI 0800h: BX:CX = physical address, SI:DI = size; the PC linear address in BX:CX.
 bool DpmiMapPhysical(uint32_t physical, uint32_t size, uint32_t& linear);
