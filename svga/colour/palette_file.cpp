@@ -8,6 +8,7 @@
 #include "svga/core/graphics_state.h"
 #include "svga/files/data_files.h"
 #include "svga/files/name_helpers.h"
+#include "svga/files/report_log.h"
 
 namespace svga {
 namespace {
@@ -21,6 +22,10 @@ Palette* LoadPaletteBlock(const char* path) {
   if (block == nullptr) return nullptr;
   if (size_bytes != static_cast<int64_t>(sizeof(Palette))) {
     std::free(block);
+    char entry[200];
+    std::snprintf(entry, sizeof entry, "\nPalette file %.100s refused: %lld bytes, not 1024\n",
+                  path, static_cast<long long>(size_bytes));
+    LogWrite(entry);
     return nullptr;
   }
   return reinterpret_cast<Palette*>(block);

@@ -13,6 +13,7 @@
 #include "svga/core/far_address.h"
 #include "svga/core/flags.h"
 #include "svga/core/geometry.h"
+#include "svga/core/image_record.h"
 #include "svga/core/palette_types.h"
 #include "svga/core/routine_table.h"
 
@@ -174,6 +175,10 @@ struct GraphicsState {
   Palette* current_palette = nullptr;
   char current_palette_name[20] = {};
   ConversionTable* current_conversion = nullptr;
+  ConversionList conversion_list;
+
+  // Images.
+  ImageList image_list;
 
   // Screen cache: one block split into one queue of 32-bit entries per page of video memory.
   int32_t cache_page_size = 0;

@@ -49,4 +49,10 @@ using PaletteList = NamedList<Palette, kPaletteNameChars>;
 // The palette list starts with room for 16 entries and doubles when full.
 inline constexpr NamedListRules kPaletteListRules = {16, ListGrowth::doubling};
 
+// Conversion tables are listed under the name of the palette they were built from, names
+// significant to 19 characters; the list starts with room for 8 and grows by 8.
+inline constexpr int kConversionNameChars = 19;
+using ConversionList = NamedList<ConversionTable, kConversionNameChars>;
+inline constexpr NamedListRules kConversionListRules = {8, ListGrowth::plus_eight};
+
 }  // namespace svga

@@ -1,6 +1,8 @@
 // InstallSvga256Routines: the routine-table entries of the 256-colour packed-pixel modes.
 #include "svga/core/graphics_state.h"
+#include "svga/draw/image_transfers.h"
 #include "svga/draw/pixel_stream.h"
+#include "svga/draw/scaled_blit.h"
 #include "svga/draw/svga256.h"
 
 namespace svga {
@@ -36,8 +38,16 @@ void InstallSvga256Routines() {
   table.beginPixelRow = beginPixelRow;
   table.putNextPixel = putNextPixel;
 
-  // The image transfers, scaled blits, region, span-list and flood fills and the glyph
-  // routines complete the set; their entries stay null until those routines exist.
+  table.putImage = svga256::putImage;
+  table.putImageTransparent = svga256::putImageTransparent;
+  table.getImage = svga256::getImage;
+  table.getImageTiled = svga256::getImageTiled;
+  table.stretchImage = svga256::stretchImage;
+  table.stretchImage2 = svga256::stretchImage2;
+  table.stretchImage4 = svga256::stretchImage4;
+
+  // The region, span-list and flood fills and the glyph routines complete the set; their
+  // entries stay null until those routines exist.
 }
 
 }  // namespace svga

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include "svga/colour/conversion_list.h"
 #include "svga/colour/palette_list.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/image/image_list.h"
 #include "svga/modes/set_s8_mode_steps.h"
 #include "svga/modes/vesa_bios.h"
 #include "svga/platform/dos_memory.h"
@@ -60,7 +62,9 @@ void CloseGraphics() {
   DisableCacheKeep();
 
   if ((gs.lib_flags & kLibRetraceTimer) != 0) StopRetraceTimer();
+  UnloadImages(1);
   UnloadPalettes(1);
+  FreeConversionTables();
 
   set_mode_steps::ReleaseProtectedModeCopy();
   std::free(gs.edge_table);

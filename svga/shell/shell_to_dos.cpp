@@ -11,6 +11,8 @@
 #include "svga/colour/dac.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/files/name_helpers.h"
+#include "svga/image/image_list.h"
 #include "svga/modes/vesa_bios.h"
 #include "svga/targets/image_target.h"
 #include "svga/timer/retrace_timer.h"
@@ -31,42 +33,35 @@ std::string& ChosenCommand() {
   return command;
 }
 
-// The screen picture: an 8-bit image of the view, read and put back pixel by pixel through
-// the routine table (whatever the banking, the routines know how to reach each pixel).
+// The screen picture: a listed image of the view under a generated name, so that a
+// cursor or a text field that looks images up by name meets no stranger.
 struct ScreenPicture {
+  char name[kImageNameChars + 1] = {};
   ImageRecord* image = nullptr;
   Box area;
+  Rect16 rect;
 };
 
 bool SavePicture(ScreenPicture& picture) {
   picture.area = CurrentView();
   const int32_t width = picture.area.x2 - picture.area.x1 + 1;
   const int32_t height = picture.area.y2 - picture.area.y1 + 1;
-  if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return false;
-  const size_t bytes = image_header::kHeaderBytes + size_t(width) * size_t(height);
-  picture.image = static_cast<ImageRecord*>(std::malloc(bytes));
-  if (picture.image == nullptr) return false;
-  image_header::Write(picture.image, width, height, 8);
-  uint8_t* pixels = image_header::Pixels(picture.image);
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      pixels[size_t(y) * size_t(width) + size_t(x)] =
-          static_cast<uint8_t>(gs.routines.getPixel(picture.area.x1 + x, picture.area.y1 + y));
-    }
+  char unique[16];
+  UniqueName(unique);
+  CopyName(picture.name, unique, kImageNameChars);
+  if (CreateImage(width, height, gs.color_bits, picture.name, gs.current_palette_name) != 0) {
+    return false;
   }
+  picture.image = GetImage(picture.name);
+  if (picture.image == nullptr) return false;
+  picture.rect = {static_cast<int16_t>(picture.area.x1), static_cast<int16_t>(picture.area.y1),
+                  static_cast<int16_t>(picture.area.x2), static_cast<int16_t>(picture.area.y2)};
   return true;
 }
 
-void PutPictureBack(const ScreenPicture& picture) {
-  const int32_t width = image_header::Width(picture.image);
-  const int32_t height = image_header::Height(picture.image);
-  const uint8_t* pixels = image_header::Pixels(picture.image);
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      gs.routines.putPixel(picture.area.x1 + x, picture.area.y1 + y,
-                           pixels[size_t(y) * size_t(width) + size_t(x)]);
-    }
-  }
+void ReleasePicture(ScreenPicture& picture) {
+  UnloadImage(picture.name);
+  picture.image = nullptr;
 }
 
 void RunInterpreter() {
@@ -94,8 +89,6 @@ int32_t ShellToDos() {
   if (gs.cur_mode == -1) return kShellNoMode;
   const uint32_t flags_on_entry = gs.lib_flags;
 
-  // The cursor's image would have to be found again by its name; images carry none yet.
-  if ((gs.lib_flags & kLibMouseShown) != 0) return kShellCursorUnnamed;
   // Drawing into an image is stepped out of for the picture and resumed afterwards.
   const bool redirected = (gs.lib_flags & kLibDrawToImage) != 0;
   if (redirected && drawToScreen() != kTargetDone) return kShellNoPicture;
@@ -104,6 +97,13 @@ int32_t ShellToDos() {
     if (redirected) resumeImageTarget();
     return kShellNoPicture;
   }
+  // The cursor is found again afterwards by its image's name.
+  if ((gs.lib_flags & kLibMouseShown) != 0 && FindImageName(gs.mouse_image) == nullptr) {
+    ReleasePicture(picture);
+    if (redirected) resumeImageTarget();
+    return kShellCursorUnnamed;
+  }
+  gs.routines.getImage(&picture.rect, picture.image, picture.area.x1, picture.area.y1);
 
   auto* kept_palette = static_cast<Palette*>(std::malloc(sizeof(Palette)));
   if (kept_palette != nullptr) std::memcpy(kept_palette, gs.current_palette, sizeof(Palette));
@@ -120,7 +120,7 @@ int32_t ShellToDos() {
   if (gs.routines.setMode(gs.cur_mode, gs.logx) != 0) {
     result = kShellModeFailed;
   } else {
-    PutPictureBack(picture);
+    gs.routines.putImage(&picture.rect, picture.image, picture.area.x1, picture.area.y1);
     if (timer_ran) gs.routines.startRetraceTimer();
     LoadDacPalette(gs.current_palette);
     if (kept_palette != nullptr) std::memcpy(gs.current_palette, kept_palette, sizeof(Palette));
@@ -128,7 +128,8 @@ int32_t ShellToDos() {
     if (redirected) resumeImageTarget();
   }
   std::free(kept_palette);
-  std::free(picture.image);
+  // Also after a failed mode set: nothing can draw the picture back then.
+  ReleasePicture(picture);
   // Whether the timer runs (and at which period) and whether drawing goes into an image is
   // what the steps above left, not what it was.
   constexpr uint32_t kStateNow = kLibRetraceTimer | kLibFixedTimerPeriod | kLibDrawToImage;
