@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "svga/util/math_tables.h"
 #include "svga/util/square_root.h"
 
 namespace svga {
@@ -12,6 +13,7 @@ uint8_t* MakeRemapTable(const Palette* from, const Palette* to) {
   if (from == nullptr || to == nullptr) return nullptr;
   auto* remap = static_cast<uint8_t*>(std::malloc(256));
   if (remap == nullptr) return nullptr;
+  numeric::EnsureRootTables();
   int32_t best = 0;
   for (int32_t i = 0; i < 256; ++i) {
     const PaletteEntry& colour = from->entry[i];

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "svga/util/math_tables.h"
 #include "svga/util/square_root.h"
 
 namespace svga {
@@ -153,6 +154,8 @@ int32_t BuildConversionTable(const Palette* palette, ConversionTable* table) {
     return kBuildNoMemory;
   }
   for (int32_t cell = 0; cell < kCells; ++cell) distance[cell] = kUnreached;
+  // Distances compare as the table-driven square roots, also before InitGraphics.
+  numeric::EnsureRootTables();
 
   for (int32_t i = 0; i < 256; ++i) {
     const PaletteEntry& entry = palette->entry[i];

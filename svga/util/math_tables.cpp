@@ -99,4 +99,8 @@ void BuildMathTables() {
   BuildRandom();
 }
 
+void EnsureRootTables() {
+  if (math_tables.square_root[kTableSize - 1] == 0) BuildPowersAndRoots();
+}
+
 }  // namespace svga::numeric

@@ -32,4 +32,9 @@ extern MathTables math_tables;
 // single-precision addition of their step. The random table is refilled from its seed.
 void BuildMathTables();
 
+// Builds the logarithm, power and square-root tables when they are still empty, for
+// library operations that may run before InitGraphics (the conversion-table build). Their
+// content is fixed, so building them again changes nothing; the random table is left alone.
+void EnsureRootTables();
+
 }  // namespace svga::numeric
