@@ -26,16 +26,27 @@ inline void CopyKeyedReference(uint8_t* dest, const uint8_t* source, size_t coun
 
 namespace copy_detail {
 
-// Both ends of a run of `count` bytes, `N` <= count <= 2N, as two overlapping N-byte moves;
-// the loads happen before the stores, so overlapping source and destination are safe.
-template <size_t N>
-inline void CopyTwoGroups(uint8_t* dest, const uint8_t* source, size_t count) {
-  uint8_t head[N];
-  uint8_t tail[N];
-  std::memcpy(head, source, N);
-  std::memcpy(tail, source + count - N, N);
-  std::memcpy(dest, head, N);
-  std::memcpy(dest + count - N, tail, N);
+// One group of bytes moved as one value: one load and one store where the processor has
+// registers that wide.
+template <class Group>
+[[gnu::always_inline]] inline void MoveGroup(uint8_t* dest, const uint8_t* source) {
+  Group group;
+  std::memcpy(&group, source, sizeof group);
+  std::memcpy(dest, &group, sizeof group);
+}
+
+// Both ends of a run of `count` bytes, N <= count <= 2N, as two overlapping N-byte moves;
+// both loads happen before the stores.
+template <class Group>
+[[gnu::always_inline]] inline void CopyTwoGroups(uint8_t* dest, const uint8_t* source,
+                                                 size_t count) {
+  constexpr size_t N = sizeof(Group);
+  Group head;
+  Group tail;
+  std::memcpy(&head, source, N);
+  std::memcpy(&tail, source + count - N, N);
+  std::memcpy(dest, &head, N);
+  std::memcpy(dest + count - N, &tail, N);
 }
 
 // From this length on the library call's setup is paid back.
@@ -63,7 +74,10 @@ inline void KeyGroup(uint8_t* dest, const uint8_t* source, const Group<N>& key) 
   Group<N> to;
   std::memcpy(&from, source, N);
   std::memcpy(&to, dest, N);
-  const Group<N> result = (from == key) ? to : from;
+  // Plain bit operations: a vector select is split into bytes on processors without a
+  // byte blend.
+  const Group<N> keyed = reinterpret_cast<Group<N>>(from == key);
+  const Group<N> result = (to & keyed) | (from & ~keyed);
   std::memcpy(dest, &result, N);
 }
 
@@ -78,29 +92,28 @@ inline void KeyRun(uint8_t* dest, const uint8_t* source, size_t count, uint8_t k
 }  // namespace copy_detail
 
 // Source and destination must not overlap (an image row and a window never do).
-inline void CopyBytes(uint8_t* dest, const uint8_t* source, size_t count) {
+[[gnu::always_inline]] inline void CopyBytes(uint8_t* dest, const uint8_t* source, size_t count) {
   using namespace copy_detail;
   if (count >= kLibraryCopyBytes) {
     std::memcpy(dest, source, count);
-  } else if (count > 128) {
-    for (size_t at = 0; at + 64 < count; at += 64) std::memcpy(dest + at, source + at, 64);
-    std::memcpy(dest + count - 64, source + count - 64, 64);
-  } else if (count >= 64) {
-    CopyTwoGroups<64>(dest, source, count);
+  } else if (count > 64) {
+    for (size_t at = 0; at + 32 < count; at += 32) MoveGroup<Group32>(dest + at, source + at);
+    MoveGroup<Group32>(dest + count - 32, source + count - 32);
   } else if (count >= 32) {
-    CopyTwoGroups<32>(dest, source, count);
+    CopyTwoGroups<Group32>(dest, source, count);
   } else if (count >= 16) {
-    CopyTwoGroups<16>(dest, source, count);
+    CopyTwoGroups<Group16>(dest, source, count);
   } else if (count >= 8) {
-    CopyTwoGroups<8>(dest, source, count);
+    CopyTwoGroups<uint64_t>(dest, source, count);
   } else if (count >= 4) {
-    CopyTwoGroups<4>(dest, source, count);
+    CopyTwoGroups<uint32_t>(dest, source, count);
   } else {
     CopyBytesReference(dest, source, count);
   }
 }
 
-inline void CopyKeyed(uint8_t* dest, const uint8_t* source, size_t count, uint8_t key) {
+[[gnu::always_inline]] inline void CopyKeyed(uint8_t* dest, const uint8_t* source, size_t count,
+                                             uint8_t key) {
   using namespace copy_detail;
   if (count >= 32) {
     KeyRun<32>(dest, source, count, key);

@@ -34,7 +34,8 @@ struct ThroughReadWindow {
 // The screen pieces of a tile walk, one per call: `screen` points into the window.
 struct PutPlain {
   using ImageBytes = const uint8_t*;
-  void operator()(uint8_t* screen, const uint8_t* image, int32_t count) const {
+  [[gnu::always_inline]] void operator()(uint8_t* screen, const uint8_t* image,
+                                         int32_t count) const {
     CopyBytes(screen, image, static_cast<size_t>(count));
   }
 };
@@ -42,14 +43,16 @@ struct PutPlain {
 struct PutKeyed {
   using ImageBytes = const uint8_t*;
   uint8_t key;
-  void operator()(uint8_t* screen, const uint8_t* image, int32_t count) const {
+  [[gnu::always_inline]] void operator()(uint8_t* screen, const uint8_t* image,
+                                         int32_t count) const {
     CopyKeyed(screen, image, static_cast<size_t>(count), key);
   }
 };
 
 struct GetPlain {
   using ImageBytes = uint8_t*;
-  void operator()(const uint8_t* screen, uint8_t* image, int32_t count) const {
+  [[gnu::always_inline]] void operator()(const uint8_t* screen, uint8_t* image,
+                                         int32_t count) const {
     CopyBytes(image, screen, static_cast<size_t>(count));
   }
 };
@@ -79,20 +82,55 @@ bool EnterWindow(int32_t& at) {
 // Walks the screen rectangle `area` (already clipped, non-empty) row by row against the
 // image as a tile anchored at (ax, ay), handing each piece that fits both the window and
 // the image row to `piece`.
+// One screen row of a tile walk that lies inside the window: pieces up to each image row
+// end.
+template <class Piece>
+[[gnu::always_inline]] inline void TileRow(uint8_t* screen, typename Piece::ImageBytes row,
+                                           int32_t first_column, int32_t width, int32_t image_width,
+                                           const Piece& piece) {
+  int32_t count = std::min(width, image_width - first_column);
+  piece(screen, row + first_column, count);
+  for (int32_t done = count; done < width; done += count) {
+    count = std::min(width - done, image_width);
+    piece(screen + done, row, count);
+  }
+}
+
+// Walks the screen rectangle `area` (already clipped, non-empty) row by row against the
+// image as a tile anchored at (ax, ay), handing each piece that fits both the window and
+// the image row to `piece`.
 template <class Window, class Piece>
-void WalkTile(const Box& area, typename Piece::ImageBytes pixels, int32_t image_width,
-              int32_t image_height, int32_t ax, int32_t ay, const Piece& piece) {
+[[gnu::always_inline]] inline void WalkTile(const Box& area, typename Piece::ImageBytes pixels,
+                                            int32_t image_width, int32_t image_height, int32_t ax,
+                                            int32_t ay, const Piece& piece) {
   const int32_t offset = PixelOffset(area.x1, area.y1);
   if (!Window::holds(offset)) Window::map(offset);
   if (!Window::holds(offset)) return;
   uint8_t* const window = Window::window();
   const int32_t width = area.x2 - area.x1 + 1;
+  const int32_t height = area.y2 - area.y1 + 1;
   const int32_t first_column = TileColumn(area.x1, ax, image_width);
   int32_t image_row = TileColumn(area.y1, ay, image_height);
   int32_t at = offset - Window::start();
-  const int32_t row_gap = gs.bpr - width;
+  const int32_t pitch = gs.bpr;
+  const int32_t window_size = gs.bank_size;
+  const int64_t image_row_bytes = image_width;
+
+  // The usual case: every row inside the window, so no row needs a window test.
+  if (pitch >= width && int64_t{at} + int64_t{height - 1} * pitch + width <= window_size) {
+    uint8_t* screen = window + at;
+    auto row = pixels + image_row * image_row_bytes;
+    const auto last_row = pixels + (image_height - 1) * image_row_bytes;
+    for (int32_t y = 0; y < height; ++y, screen += pitch) {
+      TileRow(screen, row, first_column, width, image_width, piece);
+      row = row == last_row ? pixels : row + image_row_bytes;
+    }
+    return;
+  }
+
+  const int32_t row_gap = pitch - width;
   for (int32_t y = area.y1; y <= area.y2; ++y) {
-    auto row = pixels + static_cast<int64_t>(image_row) * image_width;
+    auto row = pixels + image_row * image_row_bytes;
     int32_t column = first_column;
     int32_t left = width;
     while (left > 0) {
