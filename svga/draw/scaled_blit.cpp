@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "svga/banking/bank_tracking.h"
 #include "svga/core/graphics_state.h"
+#include "svga/draw/copy_run.h"
 #include "svga/draw/pixel_address.h"
 #include "svga/draw/span_fill.h"
 
@@ -19,10 +21,55 @@ const uint8_t* RowBelow(const uint8_t* row, int32_t stride, uint64_t rows) {
   return row + static_cast<int64_t>(stride) * static_cast<int64_t>(rows);
 }
 
+using copy_detail::Group16;
+
+// Nearest-pixel runs at the three ratios that reduce to whole bytes, 16 source or output
+// bytes at a time; every other ratio (and each tail) goes pixel by pixel. Each form reads
+// only source bytes the pixel loop would read: the halving form stops while the byte after
+// a block is still sampled later.
+[[gnu::always_inline]] inline uint64_t NearestRun(uint8_t* out, int32_t count, const uint8_t* row,
+                                                  uint64_t source_x, uint32_t x_step) {
+  int32_t i = 0;
+  if (x_step == 0x10000) {
+    CopyBytes(out, row + (source_x >> 16), static_cast<size_t>(count));
+    return source_x + uint64_t{x_step} * static_cast<uint32_t>(count);
+  }
+  if (x_step == 0x8000 && (source_x & 0xFFFF) < 0x8000) {
+    // Each source byte twice.
+    for (; i + 32 <= count; i += 32, source_x += uint64_t{16} << 16) {
+      Group16 from;
+      std::memcpy(&from, row + (source_x >> 16), 16);
+      const Group16 low =
+          __builtin_shuffle(from, Group16{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7});
+      const Group16 high = __builtin_shuffle(
+          from, Group16{8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15});
+      std::memcpy(out + i, &low, 16);
+      std::memcpy(out + i + 16, &high, 16);
+    }
+  } else if (x_step == 0x20000) {
+    // Every other source byte.
+    for (; i + 17 <= count; i += 16, source_x += uint64_t{32} << 16) {
+      Group16 first;
+      Group16 second;
+      std::memcpy(&first, row + (source_x >> 16), 16);
+      std::memcpy(&second, row + (source_x >> 16) + 16, 16);
+      const Group16 even = __builtin_shuffle(
+          first, second, Group16{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30});
+      std::memcpy(out + i, &even, 16);
+    }
+  }
+  for (; i < count; ++i, source_x += x_step) out[i] = row[source_x >> 16];
+  return source_x;
+}
+
 struct Nearest {
   const uint8_t* row = nullptr;
   void beginRow(const ScaleSource&, const uint8_t* row_start, uint32_t) { row = row_start; }
   uint8_t operator()(uint64_t x) const { return row[x >> 16]; }
+  static constexpr bool kWholeRuns = true;
+  uint64_t run(uint8_t* out, int32_t count, uint64_t source_x, uint32_t x_step) const {
+    return NearestRun(out, count, row, source_x, x_step);
+  }
 };
 
 // s1 at the position, s2 a quarter step further in x and y.
@@ -89,8 +136,8 @@ struct FourSamples {
 };
 
 template <class Sampler>
-void Stretch(uint32_t x_step, uint32_t y_step, uint32_t position, const ScaleSource& source,
-             Sampler sampler) {
+[[gnu::always_inline]] inline void Stretch(uint32_t x_step, uint32_t y_step, uint32_t position,
+                                           const ScaleSource& source, Sampler sampler) {
   if (source.width <= 0 || source.height <= 0 || source.pixels == nullptr) return;
   const int32_t x = static_cast<int32_t>(position & 0xFFFF);
   const int32_t y = static_cast<int16_t>(static_cast<uint16_t>(position >> 16));
@@ -114,7 +161,11 @@ void Stretch(uint32_t x_step, uint32_t y_step, uint32_t position, const ScaleSou
     for (;;) {
       const int32_t piece = std::min(left, gs.bank_size - at);
       uint8_t* out = window + at;
-      for (int32_t i = 0; i < piece; ++i, source_x += x_step) out[i] = sampler(source_x);
+      if constexpr (requires { Sampler::kWholeRuns; }) {
+        source_x = sampler.run(out, piece, source_x, x_step);
+      } else {
+        for (int32_t i = 0; i < piece; ++i, source_x += x_step) out[i] = sampler(source_x);
+      }
       left -= piece;
       if (left == 0) break;
       if (WindowsFixed()) return;
