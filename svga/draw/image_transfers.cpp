@@ -120,6 +120,11 @@ template <class Window, class Piece>
   if (pitch >= width && int64_t{at} + int64_t{height - 1} * pitch + width <= window_size) {
     uint8_t* screen = window + at;
     auto row = pixels + image_row * image_row_bytes;
+    // Whole rows of both, one after the other: one run.
+    if (width == pitch && width == image_width && image_row + height <= image_height) {
+      piece(screen, row, width * height);
+      return;
+    }
     const auto last_row = pixels + (image_height - 1) * image_row_bytes;
     for (int32_t y = 0; y < height; ++y, screen += pitch) {
       TileRow(screen, row, first_column, width, image_width, piece);
