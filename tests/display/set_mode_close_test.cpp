@@ -4,8 +4,10 @@
 #include "display/set_mode_fixture.h"
 #include "machine/dpmi/dpmi_host.h"
 #include "machine/timer/pit.h"
+#include "svga/colour/conversion_list.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/image/image_list.h"
 #include "svga/modes/close_graphics.h"
 #include "svga/modes/init_graphics.h"
 #include "svga/modes/set_s8_mode.h"
@@ -30,6 +32,10 @@ TEST_F(CloseGraphicsTest, ReleasesEverythingAndRestoresTheStartMode) {
   ASSERT_NE(gs.pm_code, nullptr);
   ASSERT_GT(gs.locked_count, 0);
   ASSERT_GT(gs.palette_list.count, 0);
+  ASSERT_EQ(svga::CreateImage(4, 4, 8, "%MOUSEBG", nullptr), 0);  // library images go too
+  ASSERT_EQ(svga::CreateImage(4, 4, 24, "photo", nullptr), 0);
+  gs.current_conversion = svga::GetConversionTable("PC_STD", 0);
+  ASSERT_NE(gs.current_conversion, nullptr);
   bios().calls.clear();
 
   svga::CloseGraphics();
@@ -43,6 +49,10 @@ TEST_F(CloseGraphicsTest, ReleasesEverythingAndRestoresTheStartMode) {
   EXPECT_EQ(gs.pm_code, nullptr);
   EXPECT_EQ(gs.palette_list.count, 0);
   EXPECT_EQ(gs.current_palette, nullptr);
+  EXPECT_EQ(gs.image_list.entries, nullptr);
+  EXPECT_EQ(gs.image_list.count, 0);
+  EXPECT_EQ(gs.conversion_list.entries, nullptr);
+  EXPECT_EQ(gs.current_conversion, nullptr);
   EXPECT_EQ(pc_->pit().reload(0), 65536u);
   ASSERT_EQ(bios().callsOf(0x4F02).size(), 1u);
   EXPECT_EQ(bios().callsOf(0x4F02).front().bx, 3);

@@ -14,6 +14,7 @@
 #include "svga/colour/dac.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/image/image_list.h"
 #include "svga/modes/init_graphics.h"
 #include "svga/modes/set_s8_mode.h"
 #include "svga/timer/retrace_timer.h"
@@ -57,6 +58,7 @@ TEST_F(ShellToDosTest, ComesBackToTheSamePictureModeAndPalette) {
 
   ASSERT_EQ(svga::ShellToDos(), svga::kShellDone);
   EXPECT_TRUE(ShellRan());
+  EXPECT_EQ(gs.image_list.count, 0);  // the picture's image is released again
   EXPECT_EQ(pc_->memory().readByte(0x449), 0x13);
   EXPECT_EQ(gs.lib_flags, flags);
   EXPECT_EQ(svga::CurrentView(), (svga::Box{10, 20, 300, 180}));
@@ -110,6 +112,7 @@ TEST_F(ShellToDosTest, Results) {
   gs.cur_mode = mode;
   gs.lib_flags |= svga::kLibMouseShown;
   EXPECT_EQ(svga::ShellToDos(), svga::kShellCursorUnnamed);
+  EXPECT_EQ(gs.image_list.count, 0);
   gs.lib_flags &= ~svga::kLibMouseShown;
   EXPECT_FALSE(ShellRan());
 
@@ -118,6 +121,19 @@ TEST_F(ShellToDosTest, Results) {
   EXPECT_EQ(svga::ShellToDos(), svga::kShellModeFailed);
   EXPECT_TRUE(ShellRan());
   EXPECT_EQ(gs.lib_flags, flags);
+  EXPECT_EQ(gs.image_list.count, 0);
+}
+
+TEST_F(ShellToDosTest, ACursorWhoseImageIsListedDoesNotStopTheShell) {
+  ASSERT_EQ(svga::SetS8Mode(svga::kModeMcga, 0), svga::kSetModeDone);
+  ASSERT_EQ(svga::CreateImage(8, 8, 8, "%MOUSEIM", nullptr), 0);
+  gs.mouse_image = svga::GetImage("%MOUSEIM");
+  gs.lib_flags |= svga::kLibMouseShown;
+  EXPECT_EQ(svga::ShellToDos(), svga::kShellDone);
+  EXPECT_TRUE(ShellRan());
+  EXPECT_EQ(gs.image_list.count, 1);  // only the cursor's
+  gs.lib_flags &= ~svga::kLibMouseShown;
+  gs.mouse_image = nullptr;
 }
 
 TEST_F(ShellToDosTest, DrawingIntoAnImageIsResumedAfterwards) {
