@@ -6,31 +6,20 @@
 #include "svga/colour/standard_colormap.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/core/image_record.h"
 #include "svga/draw/svga256.h"
 #include "svga/targets/screen_cache.h"
 #include "svga/view/view.h"
 
 namespace svga {
 namespace image_header {
-namespace {
 
-int32_t HeaderWord(const ImageRecord* image, int offset) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(image);
-  return bytes[offset] | (bytes[offset + 1] << 8);
+int32_t Width(const ImageRecord* image) { return image_record::Width(image); }
+int32_t Height(const ImageRecord* image) { return image_record::Height(image); }
+int32_t BitsPerPixel(const ImageRecord* image) {
+  return static_cast<int32_t>(image_record::UnsignedWord(image, 4));
 }
-
-void PutHeaderWord(ImageRecord* image, int offset, int32_t value) {
-  auto* bytes = reinterpret_cast<uint8_t*>(image);
-  bytes[offset] = static_cast<uint8_t>(value);
-  bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-}  // namespace
-
-int32_t Width(const ImageRecord* image) { return HeaderWord(image, 0) + 1; }
-int32_t Height(const ImageRecord* image) { return HeaderWord(image, 2) + 1; }
-int32_t BitsPerPixel(const ImageRecord* image) { return HeaderWord(image, 4); }
-uint8_t* Pixels(ImageRecord* image) { return reinterpret_cast<uint8_t*>(image) + kHeaderBytes; }
+uint8_t* Pixels(ImageRecord* image) { return image_record::Pixels(image); }
 
 int32_t BytesPerPixel(int32_t bits) {
   switch (bits) {
@@ -42,9 +31,9 @@ int32_t BytesPerPixel(int32_t bits) {
 }
 
 void Write(ImageRecord* image, int32_t width, int32_t height, int32_t bits) {
-  PutHeaderWord(image, 0, width - 1);
-  PutHeaderWord(image, 2, height - 1);
-  PutHeaderWord(image, 4, bits);
+  image_record::PutWord(image, 0, width - 1);
+  image_record::PutWord(image, 2, height - 1);
+  image_record::PutWord(image, 4, bits);
   auto* bytes = reinterpret_cast<uint8_t*>(image);
   for (int i = 6; i < kHeaderBytes; ++i) bytes[i] = 0;
 }
