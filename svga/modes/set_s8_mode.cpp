@@ -7,6 +7,7 @@
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/draw/pixel_stream.h"
+#include "svga/draw/image_transfers.h"
 #include "svga/draw/svga256.h"
 #include "svga/files/log_format.h"
 #include "svga/files/report_log.h"
@@ -52,7 +53,10 @@ void LockModeCode() {
   const int drawing =
       LockCode(CodeAddress(&svga256::putPixel), CodeAddress(&svga256::lineYLeftCached));
   const int stream = LockCode(CodeAddress(&beginPixelRow), CodeAddress(&putNextPixel));
-  if (drawing != 0 || stream != 0) {
+  // The mouse cursor saves, restores and draws itself with these at interrupt time.
+  const int images =
+      LockCode(CodeAddress(&svga256::putImage), CodeAddress(&svga256::getImageTiled));
+  if (drawing != 0 || stream != 0 || images != 0) {
     LogWrite("\nPage locking of s8bitap code area through DPMI failure\n");
   }
 }
