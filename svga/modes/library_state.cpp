@@ -6,9 +6,11 @@
 #include "svga/chips/chip_identity.h"
 #include "svga/chips/register_access.h"
 #include "svga/chips/video_bios.h"
+#include "svga/colour/conversion_list.h"
 #include "svga/colour/palette_list.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/image/image_list.h"
 #include "svga/modes/set_s8_mode_steps.h"
 #include "svga/platform/machine.h"
 #include "svga/platform/page_locking.h"
@@ -32,6 +34,8 @@ void ResetLibraryState() {
     std::free(gs.locked_list);
   }
   DisableCache();
+  UnloadImages(1);
+  FreeConversionTables();
   UnloadPalettes(1);
   ClearCurrentPalette();
   ResetPlatformState();
