@@ -196,3 +196,59 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace svga
+
+namespace svga {
+namespace {
+
+TEST_F(ImageFileTest, APaletteFileOfAnotherSizeIsRefusedAndLogged) {
+  ASSERT_EQ(CreatePalette("kept"), 0);
+  ASSERT_EQ(SelectPalette("kept"), 0);
+  gs.lib_flags |= kLibReportLog;
+  ASSERT_EQ(CreateReport(), 0);
+  for (size_t size : {size_t{0}, size_t{1000}, size_t{1023}, size_t{1025}, size_t{2048}}) {
+    WriteFile("tones.pal", std::vector<uint8_t>(size, 7));
+    EXPECT_EQ(GetPalette("tones"), nullptr) << size;
+    EXPECT_EQ(SelectPalette("tones"), 2) << size;
+    EXPECT_EQ(gs.palette_list.count, 1) << size;
+    EXPECT_EQ(gs.current_palette, GetPalette("kept")) << size;
+    const std::string line = "tones.pal refused: " + std::to_string(size) + " bytes";
+    // An empty file is no file at all to the loader.
+    if (size > 0) {
+      EXPECT_NE(ReadFile(gs.report_name).find(line), std::string::npos) << size;
+    }
+  }
+}
+
+// Every header a valid file could be corrupted into: the loader gives a record exactly as
+// long as the file and as its header says, or nothing, and never reads or writes outside
+// its block (the sanitizer build watches).
+TEST_F(ImageFileTest, CorruptedHeadersGiveAWholeRecordOrNothing) {
+  std::vector<uint8_t> valid(20 + 6 * 4 * 3 + 1, 0x21);
+  const std::vector<uint8_t> header = Header(5, 3, 24, "", 6 * 4 * 3 + 1);
+  std::copy(header.begin(), header.begin() + 20, valid.begin());
+  uint64_t state = 0x1234567;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<uint32_t>(state >> 33);
+  };
+  int loaded = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<uint8_t> bytes = valid;
+    for (int flips = 1 + next() % 3; flips > 0; --flips)
+      bytes[next() % 20] = static_cast<uint8_t>(next());
+    if (next() % 4 == 0) bytes.resize(next() % bytes.size());
+    WriteFile("fuzz.xyb", bytes);
+    const ImageRecord* image = GetImage("fuzz");
+    if (image != nullptr) {
+      ++loaded;
+      ASSERT_EQ(RecordSizeOf(image), static_cast<int32_t>(bytes.size())) << round;
+      ASSERT_EQ(svga_test::RecordBytes(image), bytes) << round;
+      UnloadImage("fuzz");
+    }
+    ASSERT_EQ(gs.image_list.count, 0) << round;
+  }
+  EXPECT_GT(loaded, 0);  // some corruptions (the unused header bytes) still make an image
+}
+
+}  // namespace
+}  // namespace svga
