@@ -29,79 +29,23 @@
 #include "svga/core/graphics_state.h"
 #include "svga/draw/lines.h"
 #include "svga/draw/svga256.h"
+#include "workload_support.h"
 
 namespace {
 
+using bench::AlignedBuffer;
+using bench::kSizes;
+using bench::Name;
+using bench::Open;
+using bench::OpenImage;
+using bench::Report;
+using bench::Size;
+using bench::SplitMix64;
+using bench::Target;
 using svga::gs;
-
-class SplitMix64 {
- public:
-  explicit SplitMix64(uint64_t seed) : state_(seed) {}
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int32_t range(int32_t low, int32_t high) {
-    return low + static_cast<int32_t>(next() % static_cast<uint64_t>(high - low + 1));
-  }
-
- private:
-  uint64_t state_;
-};
-
-struct Size {
-  int32_t width;
-  int32_t height;
-};
-constexpr Size kSizes[] = {{640, 480}, {1024, 768}};
-
-// A 64-byte aligned block, as the physical limits ask for.
-struct AlignedBuffer {
-  explicit AlignedBuffer(size_t size_bytes)
-      : bytes(static_cast<uint8_t*>(std::aligned_alloc(64, (size_bytes + 63) / 64 * 64))),
-        size(size_bytes) {
-    std::memset(bytes, 0, size);
-  }
-  ~AlignedBuffer() { std::free(bytes); }
-  AlignedBuffer(const AlignedBuffer&) = delete;
-  AlignedBuffer& operator=(const AlignedBuffer&) = delete;
-  uint8_t* bytes;
-  size_t size;
-};
 
 // ---------------------------------------------------------------------------------------
 // Drawing targets.
-
-struct Target {
-  const char* name;
-  // Points the library at a W x H screen of one byte per pixel, the routine set installed.
-  // What it hands back keeps the target open while held; null, with `error` set, when the
-  // target cannot be opened.
-  std::function<std::shared_ptr<void>(const Size&, std::string& error)> open;
-};
-
-// Drawing redirected into a memory image, as drawToImage leaves the fields.
-std::shared_ptr<void> OpenImage(const Size& size, std::string&) {
-  auto image = std::make_shared<AlignedBuffer>(static_cast<size_t>(size.width) * size.height);
-  gs.graph_on = 1;
-  gs.color_bits = 8;
-  gs.w_window = gs.r_window = image->bytes;
-  gs.bpr = gs.logx = size.width;
-  gs.logy = size.height;
-  gs.page_origin = 0;
-  gs.viewx1 = gs.viewy1 = 0;
-  gs.viewx2 = size.width - 1;
-  gs.viewy2 = size.height - 1;
-  gs.bank_size = size.width * size.height;
-  gs.bank_mask = gs.bank_size - 1;
-  gs.w_win_start = gs.r_win_start = 0;
-  gs.w_win_end = gs.r_win_end = gs.bank_size;
-  gs.lib_flags |= svga::kLibDrawToImage;
-  svga::InstallSvga256Routines();
-  return image;
-}
 
 template <bench::ScreenAccess access>
 std::shared_ptr<void> OpenScreen(const Size& size, std::string& error) {
@@ -112,14 +56,6 @@ const Target kTargets[] = {{"image", OpenImage},
                            {"framebuffer", OpenScreen<bench::ScreenAccess::framebuffer>},
                            {"window64k", OpenScreen<bench::ScreenAccess::windows_64k>},
                            {"window4k", OpenScreen<bench::ScreenAccess::windows_4k>}};
-
-// Opens the target for one benchmark; null (the benchmark skipped) when it cannot be opened.
-std::shared_ptr<void> Open(benchmark::State& state, const Target& target, const Size& size) {
-  std::string error;
-  std::shared_ptr<void> opened = target.open(size, error);
-  if (!opened) state.SkipWithError((std::string(target.name) + ": " + error).c_str());
-  return opened;
-}
 
 // ---------------------------------------------------------------------------------------
 // Workloads.
@@ -233,13 +169,6 @@ bool MatchesDefinition(benchmark::State& state, const std::string& workload, con
   if (pixels == DocumentedPixels(workload, size)) return true;
   state.SkipWithError(("the " + workload + " workload differs from its definition").c_str());
   return false;
-}
-
-void Report(benchmark::State& state, int64_t pixels_per_iteration, int64_t items_per_iteration) {
-  state.SetBytesProcessed(state.iterations() * pixels_per_iteration);  // 1 byte per pixel
-  state.SetItemsProcessed(state.iterations() * items_per_iteration);
-  state.counters["px/s"] = benchmark::Counter(static_cast<double>(pixels_per_iteration),
-                                              benchmark::Counter::kIsIterationInvariantRate);
 }
 
 svga::Rect16 ToRect(const Box& b) {
@@ -482,11 +411,6 @@ void MemsetColdDram(benchmark::State& state, Size size) {
 }
 
 // ---------------------------------------------------------------------------------------
-
-std::string Name(const std::string& workload, const std::string& what, const Size& size) {
-  return workload + "/" + what + "/" + std::to_string(size.width) + "x" +
-         std::to_string(size.height);
-}
 
 const bool registered = [] {
   for (const Size& size : kSizes) {
