@@ -126,6 +126,14 @@ template <class Window, class Piece>
       return;
     }
     const auto last_row = pixels + (image_height - 1) * image_row_bytes;
+    if (first_column + width <= image_width) {
+      // No row wraps: one piece per row (a sprite put at its place).
+      for (int32_t y = 0; y < height; ++y, screen += pitch) {
+        piece(screen, row + first_column, width);
+        row = row == last_row ? pixels : row + image_row_bytes;
+      }
+      return;
+    }
     for (int32_t y = 0; y < height; ++y, screen += pitch) {
       TileRow(screen, row, first_column, width, image_width, piece);
       row = row == last_row ? pixels : row + image_row_bytes;
