@@ -50,6 +50,16 @@ TEST(ScriptedRun, BadOptionEndsWithStatusTwoAndOneLine) {
             "svgatest: unknown card 'no-such-card' (svgatest --list-cards shows the cards)\n");
 }
 
+TEST(ScriptedRun, HostThatRefusesTheMachinesMemoryEndsWithStatusOneAndOneLine) {
+  // Four descriptors: the shared libraries load through descriptor 3, video memory takes
+  // it, and the shared memory of conventional memory is refused.
+  const ProgramRun run = RunProgram(
+      "/bin/bash", {"-c", "ulimit -S -n 4 && exec \"$0\" --display none --keys q", kSvgatest}, "");
+  EXPECT_EQ(run.exit_status, 1) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "svgatest: cannot start the virtual PC: memfd_create: Too many open files\n");
+}
+
 }  // namespace
 }  // namespace launcher_test
 
