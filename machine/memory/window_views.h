@@ -58,6 +58,13 @@ class WindowViews {
   // The machine wrote [offset, offset + length) of video memory (no wrap): copy the bytes
   // into the slot showing them, if any (while open).
   void copyWritten(uint32_t offset, uint32_t length);
+  // The byte at `offset` of video memory as it is now: in the write view's slot of its
+  // page while open (the program may have written it there), else in video memory.
+  const uint8_t& newestByte(uint32_t offset) const {
+    const int index = slot_of_page_[offset / kWindowPageSize];
+    if (open_ && WindowLayout::writableSlot(index)) return slot(index)[offset % kWindowPageSize];
+    return video_memory_.data_[offset];
+  }
 
   // True for an address in either view whose page the layout shows (not a guard page, not
   // an empty page of the map).
