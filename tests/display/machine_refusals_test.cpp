@@ -12,6 +12,7 @@
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/modes/init_graphics.h"
+#include "svga/modes/library_state.h"
 #include "svga/modes/set_s8_mode.h"
 #include "svga/platform/real_mode.h"
 #include "svga/platform/registers.h"
@@ -69,7 +70,7 @@ class NoRealModeMachine final : public svga::Machine {
 class MachineRefusalTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetLibrary();
+    svga::ResetLibraryState();
     std::string error;
     vpc::MachineConfig config;
     config.card = "vesa-2windows";
@@ -82,7 +83,7 @@ class MachineRefusalTest : public testing::Test {
   }
   void TearDown() override {
     svga::StopRetraceTimer();
-    ResetLibrary();
+    svga::ResetLibraryState();
     svga::AttachMachine(nullptr);
   }
   uint32_t TimerVector() { return pc_->memory().readDword(0x08 * 4); }

@@ -16,6 +16,7 @@
 #include "svga/core/graphics_state.h"
 #include "svga/files/report_log.h"
 #include "svga/modes/init_graphics.h"
+#include "svga/modes/library_state.h"
 #include "svga/modes/set_s8_mode.h"
 
 namespace svga_test {
@@ -37,7 +38,7 @@ struct LayoutCase {
 class RefusedHostCodeTest : public testing::TestWithParam<LayoutCase> {
  protected:
   void SetUp() override {
-    ResetLibrary();
+    svga::ResetLibraryState();
     std::string error;
     vpc::MachineConfig config;
     config.card = GetParam().card;
@@ -48,7 +49,7 @@ class RefusedHostCodeTest : public testing::TestWithParam<LayoutCase> {
     gs.lib_flags |= svga::kLibSkipBenchmark | svga::kLibReportLog;
   }
   void TearDown() override {
-    ResetLibrary();
+    svga::ResetLibraryState();
     svga::AttachMachine(nullptr);
   }
   const uint8_t* VideoMemory() {
