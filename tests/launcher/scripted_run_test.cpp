@@ -51,6 +51,9 @@ TEST(ScriptedRun, BadOptionEndsWithStatusTwoAndOneLine) {
 }
 
 TEST(ScriptedRun, HostThatRefusesTheMachinesMemoryEndsWithStatusOneAndOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' checks need file descriptors of their own";
+#endif
   // Four descriptors: the shared libraries load through descriptor 3, video memory takes
   // it, and the shared memory of conventional memory is refused. Descriptors the test
   // runner passed on are closed first.
