@@ -236,6 +236,13 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
     err << prefix << "cannot write to standard output: " << std::strerror(write_error) << "\n";
     return kExitFailure;
   }
+  // The library saw each of these as a failed call; the user learns what the host refused.
+  const vpc::HostFailures& failures = pc->hostFailures();
+  if (failures.count() != 0) {
+    err << prefix << "the virtual PC could not complete " << failures.count()
+        << " call(s); the last: " << failures.last() << "\n";
+    return kExitFailure;
+  }
   if (host.snapshotFailed()) return kExitFailure;
   if (streamed && !streamed->error().empty()) {
     err << prefix << "standard input: " << streamed->error() << "; the script ended there\n";

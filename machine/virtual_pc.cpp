@@ -29,6 +29,8 @@
 namespace vpc {
 namespace {
 
+constexpr uint8_t kUndecodedPortByte = 0xFF;
+
 std::string SizeList(const CardEntry& entry) {
   std::string list;
   for (size_t index = 0; index < entry.vram_sizes_kb.size(); ++index) {
@@ -97,32 +99,50 @@ std::unique_ptr<VirtualPc> VirtualPc::Create(const MachineConfig& config, std::s
             " KB of video memory; it can have " + SizeList(*entry);
     return nullptr;
   }
-  std::unique_ptr<VirtualPc> pc(new VirtualPc());
-  pc->devices_ = std::make_unique<Devices>(*pc, *entry, vram_kb, config.clock);
-  PowerOn(*pc);
-  return pc;
+  try {
+    std::unique_ptr<VirtualPc> pc(new VirtualPc());
+    pc->devices_ = std::make_unique<Devices>(*pc, *entry, vram_kb, config.clock);
+    PowerOn(*pc);
+    return pc;
+  } catch (const std::exception& failure) {
+    error = std::string("cannot start the virtual PC: ") + failure.what();
+  } catch (...) {
+    error = "cannot start the virtual PC: an unknown failure of the host";
+  }
+  return nullptr;
 }
 
 // Ports: one bus cycle, the memory views brought up to date, the timer's interrupt
 // request raised if it is due (before the access, so that a read of the controller sees
 // it; time does not move during the access), the access, then an interrupt window.
+// A port access the machine could not complete reads as an undecoded port does.
 uint8_t VirtualPc::inByte(uint16_t port) {
-  Devices& d = *devices_;
-  d.clock.portAccess();
-  d.memory.synchronize();
-  d.pit.update();
-  const uint8_t value = d.bus.read(port);
-  if (d.interrupt_flag && d.pic.hasDeliverable()) deliverInterrupts();
-  return value;
+  return Contained(
+      failures_,
+      [&] {
+        Devices& d = *devices_;
+        d.clock.portAccess();
+        d.memory.synchronize();
+        d.pit.update();
+        const uint8_t value = d.bus.read(port);
+        if (d.interrupt_flag && d.pic.hasDeliverable()) deliverInterrupts();
+        return value;
+      },
+      [] { return kUndecodedPortByte; });
 }
 
 void VirtualPc::outByte(uint16_t port, uint8_t value) {
-  Devices& d = *devices_;
-  d.clock.portAccess();
-  d.memory.synchronize();
-  d.pit.update();
-  d.bus.write(port, value);
-  if (d.interrupt_flag && d.pic.hasDeliverable()) deliverInterrupts();
+  Contained(
+      failures_,
+      [&] {
+        Devices& d = *devices_;
+        d.clock.portAccess();
+        d.memory.synchronize();
+        d.pit.update();
+        d.bus.write(port, value);
+        if (d.interrupt_flag && d.pic.hasDeliverable()) deliverInterrupts();
+      },
+      [] {});
 }
 
 uint16_t VirtualPc::inWord(uint16_t port) {
@@ -148,11 +168,15 @@ void VirtualPc::outDword(uint16_t port, uint32_t value) {
 uint8_t* VirtualPc::memoryBase() { return devices_->memory.base(); }
 
 uint8_t* VirtualPc::hostAddress(uint32_t linear, svga::MemoryAccess access) {
-  return devices_->memory.hostAddress(linear, access);
+  return Contained(
+      failures_, [&] { return devices_->memory.hostAddress(linear, access); },
+      []() -> uint8_t* { return nullptr; });
 }
 
 bool VirtualPc::linearAddress(const void* host, uint32_t& linear) {
-  return devices_->memory.linearAddress(host, linear);
+  return Contained(
+      failures_, [&] { return devices_->memory.linearAddress(host, linear); },
+      [] { return false; });
 }
 
 uint64_t VirtualPc::clockTicks() { return devices_->clock.ticks(); }
@@ -197,6 +221,7 @@ Frame VirtualPc::renderFrame() {
 }
 
 const CardEntry& VirtualPc::cardEntry() const { return devices_->entry; }
+const HostFailures& VirtualPc::hostFailures() const { return failures_; }
 uint32_t VirtualPc::videoMemoryKb() const { return devices_->vram_kb; }
 
 Clock& VirtualPc::clock() { return devices_->clock; }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "machine/clock.h"
+#include "machine/host_failures.h"
 #include "machine/machine_host.h"
 #include "machine/render/frame.h"
 #include "svga/platform/machine.h"
@@ -48,8 +49,12 @@ struct KeyStroke {
 class VirtualPc final : public svga::Machine {
  public:
   // Builds the machine and runs its power-on (BIOS data area, interrupt vectors, text mode
-  // 03h). nullptr with a one-line reason in `error` for an unknown card or a video memory
-  // size the card cannot have.
+  // 03h). nullptr with a one-line reason in `error` for an unknown card, a video memory
+  // size the card cannot have, or a host that refuses what the machine is built from
+  // (shared memory, address space, mappings). Never throws.
+  //
+  // The interface below never throws either: a host failure met inside a call becomes the
+  // call's failure result (see host_failures.h) and is counted in `hostFailures()`.
   static std::unique_ptr<VirtualPc> Create(const MachineConfig& config, std::string& error);
   ~VirtualPc() override;
 
@@ -81,6 +86,8 @@ class VirtualPc final : public svga::Machine {
   // The screen as it is now (video memory synchronised first).
   Frame renderFrame();
   const CardEntry& cardEntry() const;
+  // The host failures the interface turned into failure results so far.
+  const HostFailures& hostFailures() const;
   uint32_t videoMemoryKb() const;
 
   // Devices, for tests and for the parts of the machine that need each other.
@@ -118,10 +125,15 @@ class VirtualPc final : public svga::Machine {
  private:
   VirtualPc();
   void deliverInterrupts();
+  // The interface's calls without their containment, for use inside the machine: a
+  // failure must end the outermost call, which knows its failure result.
+  bool simulateInRealMode(uint8_t vector, svga::RealModeCallStruct& call);
+  void farCall(svga::FarAddress target, svga::CpuRegisters& regs);
   void serveInterruptEntry(uint8_t vector, svga::CpuRegisters& regs);
 
   struct Devices;
   std::unique_ptr<Devices> devices_;
+  HostFailures failures_;
 };
 
 }  // namespace vpc

@@ -15,6 +15,26 @@ constexpr int kMaxInterruptNesting = 4;
 // cannot keep the window open.
 constexpr int kMaxDeliveriesPerWindow = 8;
 
+// The machine's state around one delivery: the handler runs with the flag clear and one
+// level deeper, and both come back even when a host failure ends the handler's call.
+class DeliveryScope {
+ public:
+  DeliveryScope(bool& interrupt_flag, int& depth) : interrupt_flag_(interrupt_flag), depth_(depth) {
+    ++depth_;
+    interrupt_flag_ = false;
+  }
+  ~DeliveryScope() {
+    interrupt_flag_ = true;  // the handler's IRET
+    --depth_;
+  }
+  DeliveryScope(const DeliveryScope&) = delete;
+  DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+ private:
+  bool& interrupt_flag_;
+  int& depth_;
+};
+
 }  // namespace
 
 bool VirtualPc::interruptFlag() const { return devices_->interrupt_flag; }
@@ -25,10 +45,15 @@ void VirtualPc::setInterruptFlag(bool enabled) {
 }
 
 void VirtualPc::interruptWindow() {
-  Devices& d = *devices_;
-  d.clock.refresh();
-  d.pit.update();
-  if (d.interrupt_flag && d.pic.hasDeliverable()) deliverInterrupts();
+  Contained(
+      failures_,
+      [&] {
+        Devices& d = *devices_;
+        d.clock.refresh();
+        d.pit.update();
+        if (d.interrupt_flag && d.pic.hasDeliverable()) deliverInterrupts();
+      },
+      [] {});
 }
 
 void VirtualPc::deliverInterrupts() {
@@ -44,21 +69,29 @@ void VirtualPc::deliverInterrupts() {
     regs.cs = d.descriptors.machineCodeSelector();
     regs.ds = regs.es = regs.ss = regs.fs = regs.gs = d.descriptors.machineDataSelector();
     regs.flags = kReservedFlag;
-    ++d.delivery_depth;
-    d.interrupt_flag = false;
+    DeliveryScope scope(d.interrupt_flag, d.delivery_depth);
     d.memory.synchronize();
-    callFar(d.pm_vectors.get(static_cast<uint8_t>(vector)), regs);
+    farCall(d.pm_vectors.get(static_cast<uint8_t>(vector)), regs);
     d.memory.synchronize();
-    d.interrupt_flag = true;  // the handler's IRET
-    --d.delivery_depth;
   }
 }
 
+// An interrupt the machine could not complete comes back with the caller's registers and
+// carry set, as a DOS or DPMI function that failed.
 void VirtualPc::softwareInterrupt(uint8_t vector, svga::CpuRegisters& regs) {
-  Devices& d = *devices_;
-  d.memory.synchronize();
-  callFar(d.pm_vectors.get(vector), regs);
-  d.memory.synchronize();
+  const svga::CpuRegisters on_entry = regs;
+  Contained(
+      failures_,
+      [&] {
+        Devices& d = *devices_;
+        d.memory.synchronize();
+        farCall(d.pm_vectors.get(vector), regs);
+        d.memory.synchronize();
+      },
+      [&] {
+        regs = on_entry;
+        regs.flags |= svga::kCarryFlag;
+      });
 }
 
 void VirtualPc::serveInterruptEntry(uint8_t vector, svga::CpuRegisters& regs) {
@@ -70,7 +103,15 @@ void VirtualPc::serveInterruptEntry(uint8_t vector, svga::CpuRegisters& regs) {
   }
 }
 
+// A far call the machine could not complete leaves the registers as they were, as a call
+// to an address it does not know does.
 void VirtualPc::callFar(svga::FarAddress target, svga::CpuRegisters& regs) {
+  const svga::CpuRegisters on_entry = regs;
+  Contained(
+      failures_, [&] { farCall(target, regs); }, [&] { regs = on_entry; });
+}
+
+void VirtualPc::farCall(svga::FarAddress target, svga::CpuRegisters& regs) {
   Devices& d = *devices_;
   const HostCode::Target code = d.host_code.find(target);
   switch (code.kind) {
@@ -81,26 +122,40 @@ void VirtualPc::callFar(svga::FarAddress target, svga::CpuRegisters& regs) {
 }
 
 bool VirtualPc::callHostCode(const uint8_t* code, svga::CpuRegisters& regs) {
-  Devices& d = *devices_;
-  const std::optional<uint16_t> number = DecodeCallback(code);
-  if (!number) return false;
-  const CallbackRegistry::Entry* entry = d.callbacks.find(*number);
-  if (entry == nullptr) return false;
-  CpuContext cpu;
-  cpu.regs = regs;
-  cpu.mode = CpuMode::protected_mode;
-  d.memory.synchronize();
-  entry->routine(cpu);
-  d.memory.synchronize();
-  regs = cpu.regs;
-  return true;
+  return Contained(
+      failures_,
+      [&] {
+        Devices& d = *devices_;
+        const std::optional<uint16_t> number = DecodeCallback(code);
+        if (!number) return false;
+        const CallbackRegistry::Entry* entry = d.callbacks.find(*number);
+        if (entry == nullptr) return false;
+        CpuContext cpu;
+        cpu.regs = regs;
+        cpu.mode = CpuMode::protected_mode;
+        d.memory.synchronize();
+        entry->routine(cpu);
+        d.memory.synchronize();
+        regs = cpu.regs;
+        return true;
+      },
+      [] { return false; });
 }
 
+// A null far address when the routine cannot be given one.
 svga::FarAddress VirtualPc::registerHostRoutine(HostRoutine routine) {
-  return devices_->host_code.add(routine);
+  return Contained(
+      failures_, [&] { return devices_->host_code.add(routine); },
+      [] { return svga::FarAddress{}; });
 }
 
+// The structure is written back only when the real-mode code ran to its end.
 bool VirtualPc::simulateRealModeInterrupt(uint8_t vector, svga::RealModeCallStruct& call) {
+  return Contained(
+      failures_, [&] { return simulateInRealMode(vector, call); }, [] { return false; });
+}
+
+bool VirtualPc::simulateInRealMode(uint8_t vector, svga::RealModeCallStruct& call) {
   Devices& d = *devices_;
   CpuContext cpu;
   cpu.regs.eax = call.eax;

@@ -79,8 +79,13 @@ bool RealModeCpu::enter(Frame frame, uint16_t segment, uint16_t offset, CpuConte
   cpu.regs.cs = segment;
   cpu.ip = offset;
   active_.push_back(&cpu);
+  // A host failure inside a callback ends the run by an exception; the run is no longer
+  // active then either.
+  struct ActiveRun {
+    std::vector<const CpuContext*>& runs;
+    ~ActiveRun() { runs.pop_back(); }
+  } active{active_};
   last_result_ = run(cpu);
-  active_.pop_back();
   return last_result_ == RunResult::returned;
 }
 

@@ -37,8 +37,8 @@ uint8_t* VideoMemory::data() {
 }
 
 uint8_t VideoMemory::read(uint32_t offset) const {
-  if (client_) client_->beforeRead();
-  return data_[offset % size_];
+  const uint32_t wrapped = offset % size_;
+  return client_ ? client_->newestByte(wrapped) : data_[wrapped];
 }
 
 void VideoMemory::write(uint32_t offset, uint8_t value) {

@@ -21,6 +21,9 @@ class VideoMemoryClient {
  public:
   // The canonical bytes are about to be read: bring in what the windows hold.
   virtual void beforeRead() = 0;
+  // The newest copy of one byte: in a window slot the program may have written since,
+  // otherwise the canonical byte (`offset` already wrapped).
+  virtual const uint8_t& newestByte(uint32_t offset) const = 0;
   // A writable pointer to the canonical bytes is being handed out; the writes it makes
   // cannot be seen, so the windows must take the bytes afresh before the program uses them.
   virtual void beforeDirectWrite() = 0;
@@ -42,16 +45,17 @@ class VideoMemory {
 
   uint32_t size() const { return size_; }
   uint32_t pages() const { return size_ / kVideoMemoryGranularity; }
-  // The canonical contents, including every byte written through any view up to the last
-  // AddressSpace::synchronize. Read through the const overload (the renderer does); the
-  // non-const one is for bulk writes and makes the windows reload before they are used.
+  // The canonical contents, including every byte written through any view so far. Read
+  // through the const overload (the renderer does); the non-const one is for bulk writes
+  // and makes the windows reload before they are used.
   const uint8_t* data() const;
   uint8_t* data();
   // File descriptor of the shared memory object, for mapping further views.
   int descriptor() const { return memory_.descriptor(); }
 
   // Machine-side access; offsets wrap at the end of video memory, as the address lines
-  // of the chips do. Writes show in the windows at once.
+  // of the chips do. Reads see the program's writes through the windows at once, writes
+  // show in the windows at once, in whichever order the two come.
   uint8_t read(uint32_t offset) const;
   void write(uint32_t offset, uint8_t value);
   // Sets `length` bytes from `offset` on (wrapping; at most the whole memory once).

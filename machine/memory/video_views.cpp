@@ -24,7 +24,6 @@ void VideoViews::setWindowMap(const WindowMap& map) {
   if (map == map_) return;
   windows_.install(ComputeWindowLayout(map, video_memory_.pages(), layout_scratch_));
   map_ = map;
-  windows_may_be_newer_ = windows_.isOpen();
 }
 
 FramebufferView& VideoViews::framebuffer() {
@@ -39,11 +38,11 @@ void VideoViews::dropFramebuffer() {
   if (was_open) openWindows();
 }
 
-void VideoViews::beforeRead() {
-  if (!windows_may_be_newer_) return;
-  windows_.flush();
-  windows_may_be_newer_ = false;
-}
+// The program writes the slots without telling: while they are open any of them may be
+// newer than video memory.
+void VideoViews::beforeRead() { windows_.flush(); }
+
+const uint8_t& VideoViews::newestByte(uint32_t offset) const { return windows_.newestByte(offset); }
 
 void VideoViews::beforeDirectWrite() {
   if (!windows_.isOpen()) return;
@@ -72,7 +71,6 @@ void VideoViews::openWindows() {
   if (framebuffer_) framebuffer_->setOpen(false);
   windows_.reopen();
   reopen_windows_at_synchronize_ = false;
-  windows_may_be_newer_ = true;
 }
 
 void VideoViews::openFramebuffer() {
@@ -81,10 +79,7 @@ void VideoViews::openFramebuffer() {
   reopen_windows_at_synchronize_ = false;
 }
 
-void VideoViews::closeWindows() {
-  windows_.close();
-  windows_may_be_newer_ = false;
-}
+void VideoViews::closeWindows() { windows_.close(); }
 
 void VideoViews::reopenAfterDirectWrite() {
   reopen_windows_at_synchronize_ = false;

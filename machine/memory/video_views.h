@@ -3,9 +3,10 @@
 // The windows are copies (window_views.h); the linear framebuffer and the renderer's
 // `VideoMemory::data()` are the canonical bytes themselves. The rules kept here:
 // - Windows open (the usual state): the slots may hold bytes the program wrote that video
-//   memory lacks. The framebuffer is inaccessible. Reading video memory from the machine
-//   side (`VideoMemory::read`, const `data()`) first writes the slots back, once per
-//   synchronize; machine-side writes (`write`, `fill`) go to the slots as well.
+//   memory lacks. The framebuffer is inaccessible. The machine's own accesses are coherent
+//   with the slots at once, with no port access between: a byte read (`VideoMemory::read`)
+//   comes from the slot that holds its page, a bulk read (const `data()`) first writes the
+//   writable slots back, and writes (`write`, `fill`) go to the slots as well.
 // - Framebuffer open: the program touched the framebuffer; the windows were written back
 //   and made inaccessible. Touching a window again copies its pages in afresh, closes the
 //   framebuffer and opens the windows. Both hand-overs run in the fault handler, so each
@@ -41,7 +42,6 @@ class VideoViews final : public VideoMemoryClient, public FaultHandler {
   // Runs at every port access: must stay a couple of instructions when nothing is pending.
   void synchronize() {
     if (reopen_windows_at_synchronize_) reopenAfterDirectWrite();
-    windows_may_be_newer_ = windows_.isOpen();
   }
 
   uint8_t* readView() const { return windows_.readView(); }
@@ -55,6 +55,7 @@ class VideoViews final : public VideoMemoryClient, public FaultHandler {
 
   // VideoMemoryClient
   void beforeRead() override;
+  const uint8_t& newestByte(uint32_t offset) const override;
   void beforeDirectWrite() override;
   void afterWrite(uint32_t offset, uint32_t length) override;
 
@@ -72,8 +73,6 @@ class VideoViews final : public VideoMemoryClient, public FaultHandler {
   std::unique_ptr<FramebufferView> framebuffer_;
   WindowMap map_;
   std::vector<int8_t> layout_scratch_;  // for ComputeWindowLayout
-  // The program may have written the window slots since they were last written back.
-  bool windows_may_be_newer_ = false;
   bool reopen_windows_at_synchronize_ = false;
 };
 

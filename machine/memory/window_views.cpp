@@ -44,9 +44,16 @@ WindowViews::~WindowViews() = default;
 
 void WindowViews::install(const WindowLayout& next) {
   if (next == layout_) return;
+  // The views are remapped before any byte moves, so that a mapping the host refuses leaves
+  // everything as it was (the views put back, nothing copied) and ends the change there.
+  remapChanged(layout_.write, next.write, write_view_, kWindowPages);
+  try {
+    remapChanged(layout_.read, next.read, read_view_, kWindowPages);
+  } catch (...) {
+    putBack(next.write, layout_.write, write_view_, kWindowPages);
+    throw;
+  }
   if (open_) moveContents(next);
-  remapChanged(layout_.write, next.write, write_view_);
-  remapChanged(layout_.read, next.read, read_view_);
   for (int32_t page : layout_.slot_page) {
     if (page != kNoVideoPage) slot_of_page_[size_t(page)] = int8_t(kNoSlot);
   }
@@ -97,29 +104,46 @@ void WindowViews::moveContents(const WindowLayout& next) {
 }
 
 void WindowViews::remapChanged(const std::array<ViewPage, kWindowPages>& current,
-                               const std::array<ViewPage, kWindowPages>& next, uint8_t* view) {
+                               const std::array<ViewPage, kWindowPages>& next, uint8_t* view,
+                               int end) {
   int index = 0;
-  while (index < kWindowPages) {
-    if (current[index] == next[index]) {
-      ++index;
-      continue;
+  try {
+    while (index < end) {
+      if (current[index] == next[index]) {
+        ++index;
+        continue;
+      }
+      const ViewPage& first = next[index];
+      int run = 1;
+      while (index + run < end && current[index + run] != next[index + run] &&
+             ContinuesRun(first, next[index + run], run)) {
+        ++run;
+      }
+      uint8_t* address = view + size_t(index) * kWindowPageSize;
+      const size_t length = size_t(run) * kWindowPageSize;
+      if (first.slot == kNoSlot) {
+        MapInaccessibleAt(address, length);
+      } else {
+        MapSharedAt(address, length, slot_memory_.descriptor(),
+                    uint32_t(first.slot) * kWindowPageSize,
+                    open_ ? first.protection : Protection::none, Populate::yes);
+      }
+      index += run;
     }
-    const ViewPage& first = next[index];
-    int run = 1;
-    while (index + run < kWindowPages && current[index + run] != next[index + run] &&
-           ContinuesRun(first, next[index + run], run)) {
-      ++run;
-    }
-    uint8_t* address = view + size_t(index) * kWindowPageSize;
-    const size_t length = size_t(run) * kWindowPageSize;
-    if (first.slot == kNoSlot) {
-      MapInaccessibleAt(address, length);
-    } else {
-      MapSharedAt(address, length, slot_memory_.descriptor(),
-                  uint32_t(first.slot) * kWindowPageSize,
-                  open_ ? first.protection : Protection::none, Populate::yes);
-    }
-    index += run;
+  } catch (...) {
+    putBack(next, current, view, index);
+    throw;
+  }
+}
+
+void WindowViews::putBack(const std::array<ViewPage, kWindowPages>& remapped,
+                          const std::array<ViewPage, kWindowPages>& original, uint8_t* view,
+                          int end) noexcept {
+  try {
+    remapChanged(remapped, original, view, end);
+  } catch (...) {
+    // Neither layout can be shown: a window would show the wrong bytes.
+    AbortWithHostError("putting the window views back");
   }
 }
 

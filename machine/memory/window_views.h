@@ -42,8 +42,9 @@ class WindowViews {
   // everything (the framebuffer or the machine is using it).
   bool isOpen() const { return open_; }
 
-  // Shows a new layout: pages leaving a slot are written back, pages entering it are
-  // copied in (while open), and view pages whose slot or protection changed are remapped.
+  // Shows a new layout: view pages whose slot or protection changed are remapped, then
+  // pages leaving a slot are written back and pages entering it copied in (while open).
+  // When the host refuses a mapping, the old layout stays whole and the failure is thrown.
   void install(const WindowLayout& layout);
   const WindowLayout& layout() const { return layout_; }
 
@@ -58,6 +59,13 @@ class WindowViews {
   // The machine wrote [offset, offset + length) of video memory (no wrap): copy the bytes
   // into the slot showing them, if any (while open).
   void copyWritten(uint32_t offset, uint32_t length);
+  // The byte at `offset` of video memory as it is now: in the write view's slot of its
+  // page while open (the program may have written it there), else in video memory.
+  const uint8_t& newestByte(uint32_t offset) const {
+    const int index = slot_of_page_[offset / kWindowPageSize];
+    if (open_ && WindowLayout::writableSlot(index)) return slot(index)[offset % kWindowPageSize];
+    return video_memory_.data_[offset];
+  }
 
   // True for an address in either view whose page the layout shows (not a guard page, not
   // an empty page of the map).
@@ -69,8 +77,12 @@ class WindowViews {
     return video_memory_.data_ + size_t(page) * kWindowPageSize;
   }
   void moveContents(const WindowLayout& next);
+  // Remaps the view pages below `end` that differ between the two. When the host refuses a
+  // mapping, the pages already remapped are put back and the failure passed on.
   void remapChanged(const std::array<ViewPage, kWindowPages>& current,
-                    const std::array<ViewPage, kWindowPages>& next, uint8_t* view);
+                    const std::array<ViewPage, kWindowPages>& next, uint8_t* view, int end);
+  void putBack(const std::array<ViewPage, kWindowPages>& remapped,
+               const std::array<ViewPage, kWindowPages>& original, uint8_t* view, int end) noexcept;
   void restoreProtections(const std::array<ViewPage, kWindowPages>& pages, uint8_t* view);
 
   VideoMemory& video_memory_;

@@ -1,27 +1,29 @@
 #include "svga/banking/vesa_bank_routines.h"
 
+#include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/platform/dpmi.h"
 #include "svga/platform/interrupts.h"
-#include "svga/platform/machine.h"
+#include "svga/platform/machine_code.h"
 #include "svga/platform/real_mode.h"
 
 namespace svga {
 namespace {
 
 constexpr int kVideoInterrupt = 0x10;
+constexpr uint16_t kVesaGetWindow = 0x0100;  // BH = 1
+constexpr uint16_t kVesaAnswerOk = 0x004F;
 
 // The routines ignore banks the card does not have; the bookkeeping of the caller has
 // been updated all the same.
 bool BankInRange(int32_t bank) { return bank >= 0 && bank <= gs.max_bank; }
 
-void CallProtectedModeWindow(uint16_t window, int32_t bank) {
-  if (gs.pm_set_window == nullptr) return;
+bool CallProtectedModeWindow(uint16_t window, int32_t bank) {
   CpuRegisters regs = ProgramRegisters();
   regs.eax = 0;
   regs.ebx = window;
   regs.edx = static_cast<uint32_t>(bank) & 0xFFFF;
-  (void)CurrentMachine().callHostCode(gs.pm_set_window, regs);
+  return CallCopiedCode(gs.pm_set_window, regs);
 }
 
 void CallBiosWindow(uint16_t window, int32_t bank) {
@@ -56,17 +58,53 @@ class InterruptFlagKept {
 }  // namespace
 
 void vesaWindowA(int32_t bank) {
-  if (BankInRange(bank)) CallProtectedModeWindow(kVesaWindowA, bank);
+  if (!BankInRange(bank) || CallProtectedModeWindow(kVesaWindowA, bank)) return;
+  UseRealModeWindowRoutines();
+  intWindowA(bank);
 }
 
 void vesaWindowB(int32_t bank) {
-  if (BankInRange(bank)) CallProtectedModeWindow(kVesaWindowB, bank);
+  if (!BankInRange(bank) || CallProtectedModeWindow(kVesaWindowB, bank)) return;
+  UseRealModeWindowRoutines();
+  intWindowB(bank);
 }
 
 void vesaWindowAB(int32_t bank) {
   if (!BankInRange(bank)) return;
-  CallProtectedModeWindow(kVesaWindowA, bank);
-  CallProtectedModeWindow(kVesaWindowB, bank);
+  if (!CallProtectedModeWindow(kVesaWindowA, bank)) {
+    UseRealModeWindowRoutines();
+    intWindowAB(bank);
+  } else if (!CallProtectedModeWindow(kVesaWindowB, bank)) {
+    UseRealModeWindowRoutines();
+    intWindowB(bank);
+  }
+}
+
+bool SetWindowProtectedMode(uint16_t window, int32_t bank) {
+  return CallProtectedModeWindow(window, bank);
+}
+
+bool ReadWindowBank(uint16_t window, int32_t& bank) {
+  RealModeRegs regs;
+  regs.ax = kVesaSetWindowFunction;
+  regs.bx = static_cast<uint16_t>(kVesaGetWindow | window);
+  InterruptFlagKept kept;
+  if (RealModeInt(kVideoInterrupt, regs, regs) != kVesaAnswerOk || regs.carry != 0) return false;
+  bank = regs.dx;
+  return true;
+}
+
+void UseRealModeWindowRoutines() {
+  const auto real_mode = [](BankRoutine routine) -> BankRoutine {
+    if (routine == vesaWindowA) return intWindowA;
+    if (routine == vesaWindowB) return intWindowB;
+    if (routine == vesaWindowAB) return intWindowAB;
+    return routine;
+  };
+  gs.writeBankPtr = real_mode(gs.writeBankPtr);
+  gs.readBankPtr = real_mode(gs.readBankPtr);
+  gs.bothBankPtr = real_mode(gs.bothBankPtr);
+  gs.mode_flags &= ~kModeFastBanking;
 }
 
 void intWindowA(int32_t bank) {

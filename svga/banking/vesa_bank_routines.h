@@ -14,10 +14,22 @@ inline constexpr uint16_t kVesaWindowA = 0;
 inline constexpr uint16_t kVesaWindowB = 1;
 inline constexpr uint16_t kVesaSetWindowFunction = 0x4F05;
 
-// Through pm_set_window with BX = window, DX = bank, AX = 0.
+// Through pm_set_window with BX = window, DX = bank, AX = 0. A machine that refuses the
+// copied code (it does not recognise it) does not cost the switch: the routine makes the
+// 4F05h routines stand in for the protected-mode ones from then on (all three pointers,
+// mode_flags 04h cleared) and switches through interrupt 10h.
 void vesaWindowA(int32_t bank);
 void vesaWindowB(int32_t bank);
 void vesaWindowAB(int32_t bank);
+
+// One set-window call through pm_set_window. False when there is no copy or the machine
+// refuses it.
+bool SetWindowProtectedMode(uint16_t window, int32_t bank);
+// 4F05h BH = 1: the bank the BIOS reports for `window`. False when it does not answer 004Fh.
+bool ReadWindowBank(uint16_t window, int32_t& bank);
+// Puts the 4F05h routine in place of each protected-mode one among writeBankPtr,
+// readBankPtr and bothBankPtr and clears mode_flags 04h.
+void UseRealModeWindowRoutines();
 
 // Through interrupt 10h; the interrupt flag is kept across the BIOS call.
 void intWindowA(int32_t bank);

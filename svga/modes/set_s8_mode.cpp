@@ -176,7 +176,8 @@ int32_t SetUpVesaMode(int32_t mode, int32_t width) {
   return kSetModeDone;
 }
 
-void SetUpMcgaMode() {
+// kSetModeFailed when the machine maps nothing at A0000h or cannot run the BIOS call.
+int32_t SetUpMcgaMode() {
   ForgetPreviousModeFlags();
   gs.bank_granularity = gs.bank_size = kMcgaBank;
   gs.banks_per_window = 1;
@@ -186,6 +187,10 @@ void SetUpMcgaMode() {
   gs.cache_page_shift = gs.pow_adr_to_bank = kMcgaShift;
   gs.w_window = HostAddress(kVideoAreaStart, MemoryAccess::write);
   gs.r_window = HostAddress(kVideoAreaStart, MemoryAccess::read);
+  if (gs.w_window == nullptr || gs.r_window == nullptr) {
+    LogFormatted("\nVideo window at adress %X is not mapped\n", kVideoAreaStart);
+    return kSetModeFailed;
+  }
   gs.physx = gs.logx = gs.bpr = kMcgaWidth;
   gs.physy = gs.logy = kMcgaHeight;
   gs.vram_size = kMcgaBank;
@@ -202,6 +207,11 @@ void SetUpMcgaMode() {
   RealModeRegs regs;
   regs.ax = kBiosMode13h;
   vb::Call(regs);
+  if (regs.carry != 0) {
+    LogWrite("\nMode set failed\n");
+    return kSetModeFailed;
+  }
+  return kSetModeDone;
 }
 
 void InstallModeServices(int32_t mode) {
@@ -263,12 +273,8 @@ int32_t EstablishMode(int32_t mode, int32_t width, ImageRecord* image) {
     return kSetModeNotInitialised;
   }
 
-  if (mode == kModeMcga) {
-    SetUpMcgaMode();
-  } else {
-    const int32_t result = SetUpVesaMode(mode, width);
-    if (result != kSetModeDone) return result;
-  }
+  const int32_t result = mode == kModeMcga ? SetUpMcgaMode() : SetUpVesaMode(mode, width);
+  if (result != kSetModeDone) return result;
 
   if (gs.color_bits != 8) return kSetModeNot8Bit;
   InstallModeServices(mode);

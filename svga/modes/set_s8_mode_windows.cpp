@@ -223,6 +223,25 @@ bool CopyProtectedModeInterface() {
   return true;
 }
 
+// The protected-mode interface is relied on only once it has moved a window: each window
+// the bank routines will use is set to bank 1 (bank 0 on a card with one bank) through it
+// and read back with 4F05h BH = 1, then set to bank 0 again. A machine that does not run
+// the copied code refuses the call; a BIOS that cannot report the bank leaves the call's
+// acceptance as the only test.
+bool ProtectedModeWindowsMove() {
+  const bool two_windows = (gs.card_flags & (kCardDualBanks | kCardReversedWindows)) != 0 &&
+                           (gs.mode_flags & kModeWindowInfoInconsistent) == 0;
+  const int32_t probe_bank = gs.max_bank >= 1 ? 1 : 0;
+  for (uint16_t window : {kVesaWindowA, kVesaWindowB}) {
+    if (window == kVesaWindowB && !two_windows) break;
+    if (!SetWindowProtectedMode(window, probe_bank)) return false;
+    int32_t reported = 0;
+    if (ReadWindowBank(window, reported) && reported != probe_bank) return false;
+    if (!SetWindowProtectedMode(window, 0)) return false;
+  }
+  return true;
+}
+
 // The copy's lock, found in the lock registry by its address (the copy's length is kept
 // nowhere else).
 void UnlockProtectedModeCopy() {
@@ -258,12 +277,27 @@ int32_t SetUpWindows(const vb::ModeInfo& info) {
     gs.mode_flags |= kModeWindowInfoInconsistent;
     return kSetModeNoWindows;
   }
+  // A machine that maps nothing at the window address would have every pixel land at
+  // address 0: the windows cannot be used.
+  if (gs.w_window == nullptr || gs.r_window == nullptr) {
+    LogFormatted("\nVideo window at adress %X is not mapped\n",
+                 WindowAddress(gs.w_window == nullptr ? write_segment : read_segment));
+    return kSetModeNoWindows;
+  }
   return kSetModeDone;
 }
 
 void SetUpBankSwitching() {
   ReleaseProtectedModeCopy();
-  if (CopyProtectedModeInterface()) {
+  gs.max_bank = gs.vram_size / gs.bank_granularity - 1;
+  const bool linear = (gs.lib_flags & kLibLinearFramebuffer) != 0;
+  bool protected_mode = CopyProtectedModeInterface();
+  if (protected_mode && !linear && !ProtectedModeWindowsMove()) {
+    LogWrite("\nPM bank switch refused or without effect, PM code not used \n");
+    ReleaseProtectedModeCopy();
+    protected_mode = false;
+  }
+  if (protected_mode) {
     InstallWindowRoutines(kProtectedModeRoutines);
     gs.routines.setDisplayStart = vesaSetDisplayStart;
     gs.mode_flags |= kModeFastBanking;
@@ -279,8 +313,7 @@ void SetUpBankSwitching() {
     LogWrite("\nInstalling safety banking \n");
   }
   gs.routines.setLogicalWidth = vesaSetLogicalWidth;
-  gs.max_bank = gs.vram_size / gs.bank_granularity - 1;
-  if ((gs.lib_flags & kLibLinearFramebuffer) != 0) {
+  if (linear) {
     gs.writeBankPtr = gs.readBankPtr = gs.bothBankPtr = dummyBank;
     LogWrite("\nDummy bankswitches installed (linear ) \n");
   }

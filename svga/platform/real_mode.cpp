@@ -46,10 +46,15 @@ void CopyBack(const RealModeCallStruct& call, RealModeRegs& out) {
   out.carry = call.flags & kCarryFlag;
 }
 
-// Whether the host itself failed 0300h is not looked at: callers judge the outcome by
-// the registers the interrupt returned (AX = 004Fh for VESA calls).
+// When the DPMI host fails 0300h itself the interrupt did not run: the registers come back
+// as they went in, with carry set, so that a caller that judges by AX (004Fh for VESA)
+// sees its own request and one that has nothing else to judge by sees the carry.
 void Simulate(int interrupt_number, RealModeCallStruct& call) {
-  (void)CurrentMachine().simulateRealModeInterrupt(static_cast<uint8_t>(interrupt_number), call);
+  const RealModeCallStruct request = call;
+  if (CurrentMachine().simulateRealModeInterrupt(static_cast<uint8_t>(interrupt_number), call))
+    return;
+  call = request;
+  call.flags = static_cast<uint16_t>(call.flags | kCarryFlag);
 }
 
 bool EnsureThunk() {

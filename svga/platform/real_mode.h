@@ -10,7 +10,8 @@ namespace svga {
 
 // Real-mode interrupt `interrupt_number` with AX..DI from `in` and ES, DS and SS:SP zero
 // (the DPMI host supplies the stack). AX..DI, the flags word and the carry (flags bit 0)
-// come back in `out`, which may be `in` itself. Returns out.ax.
+// come back in `out`, which may be `in` itself. Returns out.ax. When the DPMI host cannot
+// run the interrupt at all, `out` holds the registers of the request with carry set.
 int RealModeInt(int interrupt_number, const RealModeRegs& in, RealModeRegs& out);
 
 // As RealModeInt with ES and DS from `sregs`; ES, CS, SS and DS of the call come back in

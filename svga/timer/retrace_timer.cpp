@@ -6,6 +6,7 @@
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/platform/interrupts.h"
+#include "svga/platform/machine_code.h"
 #include "svga/platform/page_locking.h"
 #include "svga/platform/ports.h"
 #include "svga/platform/prot_mode.h"
@@ -22,8 +23,8 @@ constexpr uint16_t kPicCommandPort = 0x20;
 constexpr uint8_t kNonSpecificEndOfInterrupt = 0x20;
 
 // DOS 35h/25h in the extender's protected-mode form: the vector is the protected-mode
-// interrupt 8 handler, ES:EBX on reading, DS:EDX on setting.
-FarAddress GetTimerVector() {
+// interrupt 8 handler, ES:EBX on reading, DS:EDX on setting. False with carry.
+bool GetTimerVector(FarAddress& vector) {
   ProtModeRegs regs;
   regs.eax = kDosGetVector;
   ExtendedSegmentRegs sregs;
@@ -31,10 +32,12 @@ FarAddress GetTimerVector() {
   ReadSegmentRegs(own);
   sregs.es = sregs.ds = own.ds;
   ProtModeInt(0x21, regs, regs, sregs);
-  return FarAddress{sregs.es, regs.ebx};
+  if (regs.carry != 0) return false;
+  vector = FarAddress{sregs.es, regs.ebx};
+  return true;
 }
 
-void SetTimerVector(FarAddress handler) {
+bool SetTimerVector(FarAddress handler) {
   ProtModeRegs regs;
   regs.eax = kDosSetVector;
   regs.edx = handler.offset;
@@ -44,6 +47,7 @@ void SetTimerVector(FarAddress handler) {
   sregs.es = own.ds;
   sregs.ds = handler.selector;
   ProtModeInt(0x21, regs, regs, sregs);
+  return regs.carry == 0;
 }
 
 uint8_t* StackBlock() { return gs.timer_stack - (kTimerStackBytes - 1); }
@@ -61,12 +65,22 @@ int32_t StartRetraceTimer() {
   // Interrupt-time memory stays resident; a failed lock is flagged in bit 3 by LockBlock.
   LockBlock(stack, kTimerStackBytes);
 
-  gs.old_timer_vector = GetTimerVector();
+  // A machine that cannot give the entry an address, or a vector that cannot be read or
+  // set, leaves nothing to install: the installation's resources are missing, as for the
+  // stack, and the vector stays as it was.
+  const FarAddress entry = HostRoutineEntry(RetraceTimerEntry);
+  FarAddress previous;
+  if (IsNullEntry(entry) || !GetTimerVector(previous) || !SetTimerVector(entry)) {
+    UnlockBlock(stack, kTimerStackBytes);
+    std::free(stack);
+    gs.timer_stack = nullptr;
+    return kTimerNoStackMemory;
+  }
+  gs.old_timer_vector = previous;
   gs.timer_busy = 0;
   gs.tick_count = 0;
   gs.timer_total = 0;
   gs.timer_phase = 0;
-  SetTimerVector(CurrentMachine().registerHostRoutine(RetraceTimerEntry));
 
   CalibrateRetraceTimer();
   gs.routines.waitRetrace = WaitRetraceTick;
@@ -82,6 +96,8 @@ void StopRetraceTimer() {
     std::free(StackBlock());
     gs.timer_stack = nullptr;
     gs.lib_flags &= ~kLibRetraceTimer;
+    // Should DOS refuse, the entry stays in the vector; with bit 0 clear it hands every
+    // interrupt to the previous handler, so the DOS clock still runs.
     SetTimerVector(gs.old_timer_vector);
     // The PIT would otherwise keep interrupting at the frame rate, straight into the BIOS
     // handler, and the DOS clock would run several times too fast.
@@ -100,7 +116,7 @@ void RetraceTimerEntry(CpuRegisters& regs) {
   if ((gs.lib_flags & kLibRetraceTimer) == 0) {
     // Installed but not yet running: the PIT counts at the BIOS rate, so each interrupt is
     // one DOS clock tick. The previous handler acknowledges it itself.
-    CurrentMachine().callFar(gs.old_timer_vector, regs);
+    CallFarRoutine(gs.old_timer_vector, regs);
     return;
   }
   // The tick works on the library's state only; `regs` stay the interrupted program's, as
@@ -113,7 +129,7 @@ void RetraceTimerEntry(CpuRegisters& regs) {
   OutByte(kPicCommandPort, kNonSpecificEndOfInterrupt);
   if (gs.timer_total > kBiosTickCounts) {
     gs.timer_total &= kBiosTickCounts - 1;
-    CurrentMachine().callFar(gs.old_timer_vector, regs);
+    CallFarRoutine(gs.old_timer_vector, regs);
   }
 }
 

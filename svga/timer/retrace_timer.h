@@ -5,7 +5,7 @@
 // hooks and adjusts the period to stay locked to the display. The interrupted timer
 // handler is still called about once per 65536 PIT counts, so the DOS clock keeps time.
 //
-// On this platform the interrupt entry is a host routine (Machine::registerHostRoutine)
+// On this platform the interrupt entry is a host routine (HostRoutineEntry)
 // installed as the protected-mode interrupt 8 handler with DOS 2508h. It runs on the
 // host's stack; the 8 KB block in timer_stack is kept for a build that runs on DOS, where
 // the entry switches to it. Chaining is a far call to the handler DOS 3508h reported,
@@ -22,6 +22,7 @@ namespace svga {
 inline constexpr int32_t kTimerStarted = 0;
 inline constexpr int32_t kTimerNoMode = 1;  // cur_mode < 0
 inline constexpr int32_t kTimerAlreadyRunning = 2;
+// No memory for the stack, or the machine gives the entry no address or refuses the vector.
 inline constexpr int32_t kTimerNoStackMemory = 3;
 
 inline constexpr int32_t kTimerStackBytes = 8192;

@@ -14,6 +14,7 @@
 
 #include "machine/bios/service_extension.h"
 #include "machine/bios/video_bios.h"
+#include "machine/cpu/callbacks.h"
 #include "machine/memory/address_space.h"
 #include "machine/virtual_pc.h"
 
@@ -48,7 +49,32 @@ class FakeVesaBios : public vpc::ServiceExtension {
   static constexpr uint16_t kModeListOffset = 0x0400;
   static constexpr uint16_t kPmTableOffset = 0x0C00;
 
-  explicit FakeVesaBios(vpc::VirtualPc& pc) : pc_(pc) { pc_.videoBios().setVesaBios(this); }
+  explicit FakeVesaBios(vpc::VirtualPc& pc)
+      : pc_(pc),
+        window_callback_(pc_.callbacks().add(
+            [this](vpc::CpuContext& cpu) {
+              const svga::CpuRegisters& regs = cpu.regs;
+              pm_window_calls.push_back({0x4F05, Low(regs.ebx), Low(regs.ecx), Low(regs.edx)});
+              windowControl(cpu.regs);
+            },
+            vpc::CallbackReturn::registers)) {
+    pc_.videoBios().setVesaBios(this);
+    // The set-window entry calls back into this BIOS (callback instruction, RET); the
+    // display-start and palette entries are bare RETs.
+    pm_table = {6,
+                0,
+                11,
+                0,
+                12,
+                0,
+                0x0F,
+                0x0B,
+                uint8_t(window_callback_),
+                uint8_t(window_callback_ >> 8),
+                0xC3,
+                0xC3,
+                0xC3};
+  }
   ~FakeVesaBios() override { pc_.videoBios().setVesaBios(nullptr); }
   FakeVesaBios(const FakeVesaBios&) = delete;
   FakeVesaBios& operator=(const FakeVesaBios&) = delete;
@@ -81,11 +107,15 @@ class FakeVesaBios : public vpc::ServiceExtension {
   uint16_t reported_start_x = 0;
   uint16_t reported_start_y = 0;
 
+  // 4F05h: the bank each window shows (BH = 0 sets it, BH = 1 reports it).
+  uint16_t window_banks[2] = {0, 0};
+
   // 4F0Ah.
   bool protected_mode_interface = false;
-  std::vector<uint8_t> pm_table = {6, 0, 7, 0, 8, 0, 0xC3, 0xC3, 0xC3};
+  std::vector<uint8_t> pm_table;
 
   std::vector<VesaCall> calls;
+  std::vector<VesaCall> pm_window_calls;  // through the protected-mode set-window entry
 
   std::vector<VesaCall> callsOf(uint16_t function) const {
     std::vector<VesaCall> found;
@@ -109,7 +139,7 @@ class FakeVesaBios : public vpc::ServiceExtension {
         Answer(regs, 0x004F);
         SetLow(regs.ebx, current_mode);
         return true;
-      case 0x4F05: Answer(regs, 0x004F); return true;
+      case 0x4F05: windowControl(regs); return true;
       case 0x4F06: return scanline(regs, call);
       case 0x4F07: return displayStart(regs, call);
       case 0x4F0A: return protectedModeTable(cpu);
@@ -237,6 +267,17 @@ class FakeVesaBios : public vpc::ServiceExtension {
     return true;
   }
 
+  void windowControl(svga::CpuRegisters& regs) {
+    const uint16_t bx = Low(regs.ebx);
+    const int window = bx & 1;
+    if ((bx >> 8) == 1) {
+      SetLow(regs.edx, window_banks[window]);
+    } else {
+      window_banks[window] = Low(regs.edx);
+    }
+    Answer(regs, 0x004F);
+  }
+
   bool protectedModeTable(vpc::CpuContext& cpu) {
     if (!protected_mode_interface) return true;
     for (size_t i = 0; i < pm_table.size(); ++i) {
@@ -250,6 +291,7 @@ class FakeVesaBios : public vpc::ServiceExtension {
   }
 
   vpc::VirtualPc& pc_;
+  uint16_t window_callback_;
   uint16_t logical_width_ = 640;
 };
 

@@ -124,7 +124,7 @@ TEST_F(SetModeTest, EstablishesTheModeAndItsServices) {
   EXPECT_NE(gs.lib_flags & svga::kLibModeSet, 0u);
   EXPECT_EQ(gs.writeBankPtr, svga::vesaWindowA);
   EXPECT_EQ(gs.pm_set_window, gs.pm_code + 6);
-  EXPECT_EQ(gs.pm_set_palette, gs.pm_code + 8);
+  EXPECT_EQ(gs.pm_set_palette, gs.pm_code + 12);
   EXPECT_EQ(gs.routines.setLogicalWidth, svga::vesaSetLogicalWidth);
   EXPECT_EQ(gs.routines.setDisplayStart, svga::vesaSetDisplayStart);
   EXPECT_EQ(gs.routines.saveBanks, svga::saveBanksBanked);

@@ -50,6 +50,22 @@ TEST(ScriptedRun, BadOptionEndsWithStatusTwoAndOneLine) {
             "svgatest: unknown card 'no-such-card' (svgatest --list-cards shows the cards)\n");
 }
 
+TEST(ScriptedRun, HostThatRefusesTheMachinesMemoryEndsWithStatusOneAndOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' checks need file descriptors of their own";
+#endif
+  // Four descriptors: the shared libraries load through descriptor 3, video memory takes
+  // it, and the shared memory of conventional memory is refused. Descriptors the test
+  // runner passed on are closed first.
+  const std::string script =
+      "for fd in $(ls /proc/$$/fd); do [ \"$fd\" -gt 2 ] && eval \"exec $fd>&-\"; done; "
+      "ulimit -S -n 4 && exec \"$0\" --display none --keys q";
+  const ProgramRun run = RunProgram("/bin/bash", {"-c", script, kSvgatest}, "");
+  EXPECT_EQ(run.exit_status, 1) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "svgatest: cannot start the virtual PC: memfd_create: Too many open files\n");
+}
+
 }  // namespace
 }  // namespace launcher_test
 
