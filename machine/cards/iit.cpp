@@ -4,8 +4,8 @@
 #include <string>
 
 #include "machine/cards/banked_window.h"
+#include "machine/cards/card_rows.h"
 #include "machine/cards/extended_card.h"
-#include "machine/cards/family_rows.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
 
@@ -137,17 +137,20 @@ class IitCard final : public ExtendedCard {
 
 // --- The catalogue rows -------------------------------------------------------------
 
-constexpr std::array<uint32_t, 2> kKb512To1024 = {512, 1024};
+constexpr uint32_t kKb512To1024[] = {512, 1024};
 
-constexpr IitVariant kAgx014{"AGX014", 0x02};
+using Row = CardRow<IitVariant>;
 
-const FamilyRow<IitVariant> kRows[] = {
-    {{"iit-agx014", "IIT AGX014 (XGA-compatible, Trident-type VGA core)", 1024, kKb512To1024,
-      CreateVariant<kAgx014, CreateIitCard>},
-     &kAgx014},
+constexpr Row kRows[] = {
+    // name, words, memory; chip: banner name, SR0B version
+    {"iit-agx014",
+     "IIT AGX014 (XGA-compatible, Trident-type VGA core)",
+     1024,
+     kKb512To1024,
+     {"AGX014", 0x02}},
 };
 
-const auto kCards = EntriesOf(kRows);
+constexpr auto kEntries = CatalogueEntries<IitCard, kRows>();
 
 }  // namespace
 
@@ -155,10 +158,8 @@ std::unique_ptr<Card> CreateIitCard(const IitVariant& variant, uint32_t vram_kb)
   return std::make_unique<IitCard>(variant, vram_kb);
 }
 
-std::span<const CardEntry> IitCards() { return kCards; }
+std::span<const CardEntry> IitCards() { return kEntries; }
 
-const IitVariant* IitVariantOf(std::string_view card_name) {
-  return VariantNamed(kRows, card_name);
-}
+const IitVariant* IitVariantOf(std::string_view card_name) { return RowChip(kRows, card_name); }
 
 }  // namespace vpc

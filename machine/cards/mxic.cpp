@@ -4,8 +4,8 @@
 #include <string>
 
 #include "machine/cards/banked_window.h"
+#include "machine/cards/card_rows.h"
 #include "machine/cards/extended_card.h"
-#include "machine/cards/family_rows.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
 #include "machine/vga/vga_registers.h"
@@ -186,19 +186,17 @@ class MxicCard final : public ExtendedCard {
 
 // --- The catalogue rows -------------------------------------------------------------
 
-constexpr std::array<uint32_t, 3> kKb256To1024 = {256, 512, 1024};
+constexpr uint32_t kKb256To1024[] = {256, 512, 1024};
 
-constexpr MxicVariant k86000{"MX86000", 0x01};
-constexpr MxicVariant k86010{"MX86010", 0x00};
+using Row = CardRow<MxicVariant>;
 
-const FamilyRow<MxicVariant> kRows[] = {
-    {{"mxic-86000", "MXIC MX86000", 512, kKb256To1024, CreateVariant<k86000, CreateMxicCard>},
-     &k86000},
-    {{"mxic-86010", "MXIC MX86010", 1024, kKb256To1024, CreateVariant<k86010, CreateMxicCard>},
-     &k86010},
+constexpr Row kRows[] = {
+    // name, words, memory; chip: banner name, SR26
+    {"mxic-86000", "MXIC MX86000", 512, kKb256To1024, {"MX86000", 0x01}},
+    {"mxic-86010", "MXIC MX86010", 1024, kKb256To1024, {"MX86010", 0x00}},
 };
 
-const auto kCards = EntriesOf(kRows);
+constexpr auto kEntries = CatalogueEntries<MxicCard, kRows>();
 
 }  // namespace
 
@@ -206,10 +204,8 @@ std::unique_ptr<Card> CreateMxicCard(const MxicVariant& variant, uint32_t vram_k
   return std::make_unique<MxicCard>(variant, vram_kb);
 }
 
-std::span<const CardEntry> MxicCards() { return kCards; }
+std::span<const CardEntry> MxicCards() { return kEntries; }
 
-const MxicVariant* MxicVariantOf(std::string_view card_name) {
-  return VariantNamed(kRows, card_name);
-}
+const MxicVariant* MxicVariantOf(std::string_view card_name) { return RowChip(kRows, card_name); }
 
 }  // namespace vpc

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "machine/cards/banked_window.h"
+#include "machine/cards/card_rows.h"
 #include "machine/cards/extended_card.h"
-#include "machine/cards/family_rows.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
 #include "machine/vga/vga_registers.h"
@@ -202,26 +202,20 @@ class NcrCard final : public ExtendedCard {
 
 // --- The catalogue rows -------------------------------------------------------------
 
-constexpr std::array<uint32_t, 3> kKb256To1024 = {256, 512, 1024};
+constexpr uint32_t kKb256To1024[] = {256, 512, 1024};
 
-constexpr NcrVariant k77c21{"77C21", 0x10, false};
-constexpr NcrVariant k77c22{"77C22", 0x00, false};
-constexpr NcrVariant k77c22e{"77C22E", 0x20, true};
-constexpr NcrVariant k77c22ep{"77C22E+", 0x21, true};
-constexpr NcrVariant k77c32blt{"77C32BLT", 0x30, true};
+using Row = CardRow<NcrVariant>;
 
-const FamilyRow<NcrVariant> kRows[] = {
-    {{"ncr-77c21", "NCR 77C21", 1024, kKb256To1024, CreateVariant<k77c21, CreateNcrCard>}, &k77c21},
-    {{"ncr-77c22", "NCR 77C22", 1024, kKb256To1024, CreateVariant<k77c22, CreateNcrCard>}, &k77c22},
-    {{"ncr-77c22e", "NCR 77C22E", 1024, kKb256To1024, CreateVariant<k77c22e, CreateNcrCard>},
-     &k77c22e},
-    {{"ncr-77c22ep", "NCR 77C22E+", 1024, kKb256To1024, CreateVariant<k77c22ep, CreateNcrCard>},
-     &k77c22ep},
-    {{"ncr-77c32blt", "NCR 77C32BLT", 1024, kKb256To1024, CreateVariant<k77c32blt, CreateNcrCard>},
-     &k77c32blt},
+constexpr Row kRows[] = {
+    // name, words, memory; chip: banner name, SR08, separate read and write windows
+    {"ncr-77c21", "NCR 77C21", 1024, kKb256To1024, {"77C21", 0x10, false}},
+    {"ncr-77c22", "NCR 77C22", 1024, kKb256To1024, {"77C22", 0x00, false}},
+    {"ncr-77c22e", "NCR 77C22E", 1024, kKb256To1024, {"77C22E", 0x20, true}},
+    {"ncr-77c22ep", "NCR 77C22E+", 1024, kKb256To1024, {"77C22E+", 0x21, true}},
+    {"ncr-77c32blt", "NCR 77C32BLT", 1024, kKb256To1024, {"77C32BLT", 0x30, true}},
 };
 
-const auto kCards = EntriesOf(kRows);
+constexpr auto kEntries = CatalogueEntries<NcrCard, kRows>();
 
 }  // namespace
 
@@ -229,10 +223,8 @@ std::unique_ptr<Card> CreateNcrCard(const NcrVariant& variant, uint32_t vram_kb)
   return std::make_unique<NcrCard>(variant, vram_kb);
 }
 
-std::span<const CardEntry> NcrCards() { return kCards; }
+std::span<const CardEntry> NcrCards() { return kEntries; }
 
-const NcrVariant* NcrVariantOf(std::string_view card_name) {
-  return VariantNamed(kRows, card_name);
-}
+const NcrVariant* NcrVariantOf(std::string_view card_name) { return RowChip(kRows, card_name); }
 
 }  // namespace vpc

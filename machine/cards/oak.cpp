@@ -4,8 +4,8 @@
 #include <string>
 
 #include "machine/cards/banked_window.h"
+#include "machine/cards/card_rows.h"
 #include "machine/cards/extended_card.h"
-#include "machine/cards/family_rows.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
 #include "machine/vga/vga_registers.h"
@@ -269,33 +269,47 @@ class OakCard final : public ExtendedCard {
 
 // --- The catalogue rows -------------------------------------------------------------
 
-constexpr std::array<uint32_t, 2> kKb256To512 = {256, 512};
-constexpr std::array<uint32_t, 2> kKb512To1024 = {512, 1024};
-constexpr std::array<uint32_t, 3> kKb512To2048 = {512, 1024, 2048};
+constexpr uint32_t kKb256To512[] = {256, 512};
+constexpr uint32_t kKb512To1024[] = {512, 1024};
+constexpr uint32_t kKb512To2048[] = {512, 1024, 2048};
 
-constexpr OakVariant k037{"OTI-037C", 0, OakGeneration::oti037, false};
-constexpr OakVariant k057{"OTI-057", 7, OakGeneration::oti037, false};
-constexpr OakVariant k067{"OTI-067", 2, OakGeneration::oti037, true};
-constexpr OakVariant k077{"OTI-077", 5, OakGeneration::oti037, true};
-constexpr OakVariant k083{"OTI-083", 0x02, OakGeneration::oti087, true};
-constexpr OakVariant k087{"OTI-087", 0x01, OakGeneration::oti087, true};
+using Row = CardRow<OakVariant>;
 
-const FamilyRow<OakVariant> kRows[] = {
-    {{"oak-037c", "Oak Technology OTI-037C", 256, kKb256To512, CreateVariant<k037, CreateOakCard>},
-     &k037},
-    {{"oak-057", "Oak Technology OTI-057", 512, kKb256To512, CreateVariant<k057, CreateOakCard>},
-     &k057},
-    {{"oak-067", "Oak Technology OTI-067", 512, kKb512To1024, CreateVariant<k067, CreateOakCard>},
-     &k067},
-    {{"oak-077", "Oak Technology OTI-077", 1024, kKb512To1024, CreateVariant<k077, CreateOakCard>},
-     &k077},
-    {{"oak-083", "Oak Technology OTI-083", 1024, kKb512To2048, CreateVariant<k083, CreateOakCard>},
-     &k083},
-    {{"oak-087", "Oak Technology OTI-087", 2048, kKb512To2048, CreateVariant<k087, CreateOakCard>},
-     &k087},
+constexpr Row kRows[] = {
+    // name, words, memory; chip: banner name, ID, generation, VESA BIOS
+    {"oak-037c",
+     "Oak Technology OTI-037C",
+     256,
+     kKb256To512,
+     {"OTI-037C", 0, OakGeneration::oti037, false}},
+    {"oak-057",
+     "Oak Technology OTI-057",
+     512,
+     kKb256To512,
+     {"OTI-057", 7, OakGeneration::oti037, false}},
+    {"oak-067",
+     "Oak Technology OTI-067",
+     512,
+     kKb512To1024,
+     {"OTI-067", 2, OakGeneration::oti037, true}},
+    {"oak-077",
+     "Oak Technology OTI-077",
+     1024,
+     kKb512To1024,
+     {"OTI-077", 5, OakGeneration::oti037, true}},
+    {"oak-083",
+     "Oak Technology OTI-083",
+     1024,
+     kKb512To2048,
+     {"OTI-083", 0x02, OakGeneration::oti087, true}},
+    {"oak-087",
+     "Oak Technology OTI-087",
+     2048,
+     kKb512To2048,
+     {"OTI-087", 0x01, OakGeneration::oti087, true}},
 };
 
-const auto kCards = EntriesOf(kRows);
+constexpr auto kEntries = CatalogueEntries<OakCard, kRows>();
 
 }  // namespace
 
@@ -303,10 +317,8 @@ std::unique_ptr<Card> CreateOakCard(const OakVariant& variant, uint32_t vram_kb)
   return std::make_unique<OakCard>(variant, vram_kb);
 }
 
-std::span<const CardEntry> OakCards() { return kCards; }
+std::span<const CardEntry> OakCards() { return kEntries; }
 
-const OakVariant* OakVariantOf(std::string_view card_name) {
-  return VariantNamed(kRows, card_name);
-}
+const OakVariant* OakVariantOf(std::string_view card_name) { return RowChip(kRows, card_name); }
 
 }  // namespace vpc

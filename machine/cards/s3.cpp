@@ -4,8 +4,8 @@
 #include <string>
 
 #include "machine/cards/banked_window.h"
+#include "machine/cards/card_rows.h"
 #include "machine/cards/extended_card.h"
-#include "machine/cards/family_rows.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
 #include "machine/vga/vga_registers.h"
@@ -308,39 +308,62 @@ class S3Card final : public ExtendedCard {
 
 // --- The catalogue rows -------------------------------------------------------------
 
-constexpr std::array<uint32_t, 2> kKb512To1024 = {512, 1024};
-constexpr std::array<uint32_t, 3> kKb512To2048 = {512, 1024, 2048};
-constexpr std::array<uint32_t, 3> kKb1024To4096 = {1024, 2048, 4096};
+constexpr uint32_t kKb512To1024[] = {512, 1024};
+constexpr uint32_t kKb512To2048[] = {512, 1024, 2048};
+constexpr uint32_t kKb1024To4096[] = {1024, 2048, 4096};
 
-//                                name,       CR30, bus,  generation,            VBE,   LFB
-constexpr S3Variant k911{"911", 0x81, 0x03, S3Generation::s3_911, 0x0101, false};
-constexpr S3Variant k924{"924", 0x82, 0x03, S3Generation::s3_911, 0x0101, false};
-constexpr S3Variant k801{"801", 0xA2, 0x03, S3Generation::s3_801, 0x0102, false};
-constexpr S3Variant k805{"805", 0xA2, 0x01, S3Generation::s3_801, 0x0102, false};
-constexpr S3Variant k928{"928", 0x94, 0x01, S3Generation::s3_801, 0x0102, false};
-constexpr S3Variant k928Pci{"928 PCI", 0xB0, 0x01, S3Generation::s3_801, 0x0200, true};
-constexpr S3Variant k864{"864", 0xC0, 0x01, S3Generation::s3_801, 0x0200, true};
-constexpr S3Variant k964{"964", 0xD0, 0x01, S3Generation::s3_801, 0x0200, true};
-constexpr S3Variant kTrio64{"764 Trio64", 0xE1, 0x01, S3Generation::s3_801, 0x0200, true};
+using Row = CardRow<S3Variant>;
 
-const FamilyRow<S3Variant> kRows[] = {
-    {{"s3-86c911", "S3 86C911", 1024, kKb512To1024, CreateVariant<k911, CreateS3Card>}, &k911},
-    {{"s3-86c924", "S3 86C924", 1024, kKb512To1024, CreateVariant<k924, CreateS3Card>}, &k924},
-    {{"s3-86c801", "S3 86C801 (ISA)", 1024, kKb512To2048, CreateVariant<k801, CreateS3Card>},
-     &k801},
-    {{"s3-86c805", "S3 86C805 (local bus)", 1024, kKb512To2048, CreateVariant<k805, CreateS3Card>},
-     &k805},
-    {{"s3-86c928", "S3 86C928", 2048, kKb1024To4096, CreateVariant<k928, CreateS3Card>}, &k928},
-    {{"s3-86c928pci", "S3 86C928 PCI", 2048, kKb1024To4096, CreateVariant<k928Pci, CreateS3Card>},
-     &k928Pci},
-    {{"s3-86c864", "S3 Vision864", 2048, kKb1024To4096, CreateVariant<k864, CreateS3Card>}, &k864},
-    {{"s3-86c964", "S3 Vision964", 2048, kKb1024To4096, CreateVariant<k964, CreateS3Card>}, &k964},
-    {{"s3-trio64", "S3 Trio64 (an ID the detection does not name)", 1024, kKb1024To4096,
-      CreateVariant<kTrio64, CreateS3Card>},
-     &kTrio64},
+constexpr Row kRows[] = {
+    // name, words, memory; chip: banner name, CR30, bus strap, generation, VBE, framebuffer
+    {"s3-86c911",
+     "S3 86C911",
+     1024,
+     kKb512To1024,
+     {"911", 0x81, 0x03, S3Generation::s3_911, 0x0101, false}},
+    {"s3-86c924",
+     "S3 86C924",
+     1024,
+     kKb512To1024,
+     {"924", 0x82, 0x03, S3Generation::s3_911, 0x0101, false}},
+    {"s3-86c801",
+     "S3 86C801 (ISA)",
+     1024,
+     kKb512To2048,
+     {"801", 0xA2, 0x03, S3Generation::s3_801, 0x0102, false}},
+    {"s3-86c805",
+     "S3 86C805 (local bus)",
+     1024,
+     kKb512To2048,
+     {"805", 0xA2, 0x01, S3Generation::s3_801, 0x0102, false}},
+    {"s3-86c928",
+     "S3 86C928",
+     2048,
+     kKb1024To4096,
+     {"928", 0x94, 0x01, S3Generation::s3_801, 0x0102, false}},
+    {"s3-86c928pci",
+     "S3 86C928 PCI",
+     2048,
+     kKb1024To4096,
+     {"928 PCI", 0xB0, 0x01, S3Generation::s3_801, 0x0200, true}},
+    {"s3-86c864",
+     "S3 Vision864",
+     2048,
+     kKb1024To4096,
+     {"864", 0xC0, 0x01, S3Generation::s3_801, 0x0200, true}},
+    {"s3-86c964",
+     "S3 Vision964",
+     2048,
+     kKb1024To4096,
+     {"964", 0xD0, 0x01, S3Generation::s3_801, 0x0200, true}},
+    {"s3-trio64",
+     "S3 Trio64 (an ID the detection does not name)",
+     1024,
+     kKb1024To4096,
+     {"764 Trio64", 0xE1, 0x01, S3Generation::s3_801, 0x0200, true}},
 };
 
-const auto kCards = EntriesOf(kRows);
+constexpr auto kEntries = CatalogueEntries<S3Card, kRows>();
 
 }  // namespace
 
@@ -348,8 +371,8 @@ std::unique_ptr<Card> CreateS3Card(const S3Variant& variant, uint32_t vram_kb) {
   return std::make_unique<S3Card>(variant, vram_kb);
 }
 
-std::span<const CardEntry> S3Cards() { return kCards; }
+std::span<const CardEntry> S3Cards() { return kEntries; }
 
-const S3Variant* S3VariantOf(std::string_view card_name) { return VariantNamed(kRows, card_name); }
+const S3Variant* S3VariantOf(std::string_view card_name) { return RowChip(kRows, card_name); }
 
 }  // namespace vpc
