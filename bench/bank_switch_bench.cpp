@@ -24,7 +24,6 @@
 
 #include "machine/vga/vga_core.h"
 #include "machine/virtual_pc.h"
-#include "svga/modes/library_state.h"
 #include "svga/banking/bank_tracking.h"
 #include "svga/banking/vesa_bank_routines.h"
 #include "svga/chips/banking_method.h"
@@ -33,6 +32,7 @@
 #include "svga/core/graphics_state.h"
 #include "svga/modes/close_graphics.h"
 #include "svga/modes/init_graphics.h"
+#include "svga/modes/library_state.h"
 #include "svga/modes/set_s8_mode.h"
 #include "svga/platform/machine.h"
 
@@ -51,6 +51,11 @@ enum class Path {
   realtek_single,    // RTG3106, one bank on port 3D7h ("Simplest possible")
   trident_sr0e,      // TVGA 8900C, SR0E with bit 1 inverted and the high nibble kept
   trident_ports,     // TVGA 8900CL, write bank on port 3D8h
+  s3_high_banks,     // 86C928 with 2 MB: CR35, and CR51 from a shadow when bits 4-5 change
+  ncr_separate,      // 77C22E, SR18 write bank over the 128 KB window
+  mxic_separate,     // MX86010, SR C5 write nibble from a shadow
+  oak_separate,      // OTI-077, OAK 11 write nibble from a shadow through 3DEh
+  oak87_separate,    // OTI-087, OAK 24
   cirrus_vesa_bios,  // GD-5434, its VESA BIOS's 4F05h through interrupt 10h
   vesa_protected,    // the generic VESA card: 4F05h through the protected-mode interface
   vesa_real_mode,    // the same card, 4F05h through interrupt 10h
@@ -111,6 +116,11 @@ class Session {
       case Path::realtek_single: return "rt-3106";
       case Path::trident_sr0e: return "tr-8900c";
       case Path::trident_ports: return "tr-8900cl";
+      case Path::s3_high_banks: return "s3-86c928";
+      case Path::ncr_separate: return "ncr-77c22e";
+      case Path::mxic_separate: return "mxic-86010";
+      case Path::oak_separate: return "oak-077";
+      case Path::oak87_separate: return "oak-087";
       case Path::vesa_protected:
       case Path::vesa_real_mode: return "vesa";
     }
@@ -240,6 +250,11 @@ BENCHMARK_CAPTURE(SwitchCost, primus_separate, Path::primus_separate);
 BENCHMARK_CAPTURE(SwitchCost, realtek_single, Path::realtek_single);
 BENCHMARK_CAPTURE(SwitchCost, trident_sr0e, Path::trident_sr0e);
 BENCHMARK_CAPTURE(SwitchCost, trident_ports, Path::trident_ports);
+BENCHMARK_CAPTURE(SwitchCost, s3_high_banks, Path::s3_high_banks);
+BENCHMARK_CAPTURE(SwitchCost, ncr_separate, Path::ncr_separate);
+BENCHMARK_CAPTURE(SwitchCost, mxic_separate, Path::mxic_separate);
+BENCHMARK_CAPTURE(SwitchCost, oak_separate, Path::oak_separate);
+BENCHMARK_CAPTURE(SwitchCost, oak87_separate, Path::oak87_separate);
 BENCHMARK_CAPTURE(SwitchCost, cirrus_vesa_bios, Path::cirrus_vesa_bios);
 BENCHMARK_CAPTURE(SwitchCost, vesa_protected, Path::vesa_protected);
 BENCHMARK_CAPTURE(SwitchCost, vesa_real_mode, Path::vesa_real_mode);
@@ -253,6 +268,11 @@ BENCHMARK_CAPTURE(SameBankCost, primus_separate, Path::primus_separate);
 BENCHMARK_CAPTURE(SameBankCost, realtek_single, Path::realtek_single);
 BENCHMARK_CAPTURE(SameBankCost, trident_sr0e, Path::trident_sr0e);
 BENCHMARK_CAPTURE(SameBankCost, trident_ports, Path::trident_ports);
+BENCHMARK_CAPTURE(SameBankCost, s3_high_banks, Path::s3_high_banks);
+BENCHMARK_CAPTURE(SameBankCost, ncr_separate, Path::ncr_separate);
+BENCHMARK_CAPTURE(SameBankCost, mxic_separate, Path::mxic_separate);
+BENCHMARK_CAPTURE(SameBankCost, oak_separate, Path::oak_separate);
+BENCHMARK_CAPTURE(SameBankCost, oak87_separate, Path::oak87_separate);
 BENCHMARK_CAPTURE(SameBankCost, cirrus_vesa_bios, Path::cirrus_vesa_bios);
 BENCHMARK_CAPTURE(SameBankCost, vesa_protected, Path::vesa_protected);
 BENCHMARK_CAPTURE(SameBankCost, vesa_real_mode, Path::vesa_real_mode);
@@ -268,6 +288,11 @@ BENCHMARK_CAPTURE(FullScreenFill, primus_separate, Path::primus_separate)->Dense
 BENCHMARK_CAPTURE(FullScreenFill, realtek_single, Path::realtek_single)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, trident_sr0e, Path::trident_sr0e)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, trident_ports, Path::trident_ports)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, s3_high_banks, Path::s3_high_banks)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, ncr_separate, Path::ncr_separate)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, mxic_separate, Path::mxic_separate)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, oak_separate, Path::oak_separate)->DenseRange(0, 1);
+BENCHMARK_CAPTURE(FullScreenFill, oak87_separate, Path::oak87_separate)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, cirrus_vesa_bios, Path::cirrus_vesa_bios)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, vesa_protected, Path::vesa_protected)->DenseRange(0, 1);
 BENCHMARK_CAPTURE(FullScreenFill, vesa_real_mode, Path::vesa_real_mode)->DenseRange(0, 1);

@@ -15,10 +15,14 @@ MemoryWindow OpenWindow(const VgaCore& core) {
 }
 
 void MapBankedWindow(const VgaCore& core, const BankedWindow& banks, WindowMap& map) {
+  MapBankedWindow(core, banks, OpenWindow(core), map);
+}
+
+void MapBankedWindow(const VgaCore& core, const BankedWindow& banks, const MemoryWindow& window,
+                     WindowMap& map) {
   map = WindowMap{};
   if (!(core.miscOutput() & vga::kRamEnable)) return;
   const uint32_t vram_size = core.videoMemorySize();
-  const MemoryWindow window = OpenWindow(core);
   if (vram_size == 0) return;
   switch (banks.layout) {
     case BankLayout::single:

@@ -45,5 +45,8 @@ MemoryWindow OpenWindow(const VgaCore& core);
 // Fills `map` for the window GR06 opens (nothing while Misc Output bit 1 keeps the VGA off
 // the memory bus); offsets wrap at the end of video memory, as the chips' address lines do.
 void MapBankedWindow(const VgaCore& core, const BankedWindow& banks, WindowMap& map);
+// The same over a window the chip opens itself instead of the one GR06 selects.
+void MapBankedWindow(const VgaCore& core, const BankedWindow& banks, const MemoryWindow& window,
+                     WindowMap& map);
 
 }  // namespace vpc

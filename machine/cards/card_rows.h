@@ -41,4 +41,14 @@ constexpr auto CatalogueEntries() {
   return CatalogueEntries<CardType, rows>(std::make_index_sequence<std::size(rows)>());
 }
 
+// The chip description of the row named `name`, or nullptr (for tests that change one of
+// its facts).
+template <typename Variant, size_t count>
+constexpr const Variant* RowChip(const CardRow<Variant> (&rows)[count], std::string_view name) {
+  for (const CardRow<Variant>& row : rows) {
+    if (row.name == name) return &row.chip;
+  }
+  return nullptr;
+}
+
 }  // namespace vpc

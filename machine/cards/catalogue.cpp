@@ -13,8 +13,13 @@
 #include "machine/cards/western_digital.h"
 // Families that contribute their rows as a list of their own.
 #include "machine/cards/ahead.h"
+#include "machine/cards/iit.h"
+#include "machine/cards/mxic.h"
+#include "machine/cards/ncr.h"
+#include "machine/cards/oak.h"
 #include "machine/cards/primus.h"
 #include "machine/cards/realtek_avance.h"
+#include "machine/cards/s3.h"
 #include "machine/cards/trident.h"
 
 namespace vpc {
@@ -168,7 +173,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The families' own lists, after the rows above, in the order detection meets them.
 constexpr std::span<const CardEntry> (*kFamilyLists[])() = {
-    AvanceLogicCards, AheadCards, PrimusCards, RealTekCards, TridentCards,
+    AvanceLogicCards, AheadCards,   MxicCards, NcrCards,     OakCards,
+    PrimusCards,      RealTekCards, S3Cards,   TridentCards, IitCards,
 };
 
 std::vector<CardEntry> AllCards() {

@@ -25,6 +25,7 @@ enum class RegisterFile : uint8_t {
   graphics,   // 3CEh/3CFh
   crtc,       // 3D4h/3D5h
   extension,  // the vendor file at ExtPort/ExtPort + 1
+  oak,        // the Oak file at 3DEh/3DFh
 };
 
 inline uint16_t IndexPortOf(RegisterFile file) {
@@ -32,6 +33,7 @@ inline uint16_t IndexPortOf(RegisterFile file) {
     case RegisterFile::sequencer: return 0x3C4;
     case RegisterFile::graphics: return 0x3CE;
     case RegisterFile::crtc: return 0x3D4;
+    case RegisterFile::oak: return 0x3DE;
     case RegisterFile::extension: break;
   }
   return static_cast<uint16_t>(chip_identity.ExtPort);

@@ -13,6 +13,13 @@ void Cirrus64Setup();
 void WesternDigitalSetup();
 void ChipsTechSetup();
 void CompaqSetup();
+void S3Setup();
+void NcrSetup();
+void MxicSetup();
+void OakSetup();
+void Oak87Setup();
+// The IIT AGX: no bank routines of its own (its banking is the XGA aperture).
+void IitSetup();
 
 void AvanceLogic2101Setup();  // 2101 and 2228
 void AvanceLogic2301Setup();

@@ -23,6 +23,16 @@ int ProbeWesternDigital();
 int ProbeChipsTech();
 // Compaq AVGA, AV Port and QVision.
 int ProbeCompaq();
+// S3 86C911 to Vision964. Leaves CR38 = 48h (the S3 registers unlocked).
+int ProbeS3();
+// NCR 77C21 to 77C32BLT.
+int ProbeNcr();
+// MXIC MX86000 and MX86010.
+int ProbeMxic();
+// Oak OTI-037C to 077, and the OTI-083/087.
+int ProbeOak();
+// IIT AGX (Trident-type VGA core, version 2, and the aperture index at 2168h).
+int ProbeIit();
 
 // Avance Logic 2101 and 2228 (CR1A bit 4 unlocks CR19), and the 2301 (CR0B bits 4-5).
 int ProbeAvanceLogic2101();

@@ -25,7 +25,13 @@ struct StartCase {
   const char* card;
   uint32_t vram_kb;
   std::vector<uint32_t> offsets;  // byte offsets, multiples of 4 (no pixel panning)
+  void (*prepare)() = nullptr;    // what the mode set left in the chip's registers
 };
+
+// The Oak packed 256-colour modes, in which the start address counts eight bytes (the
+// "19 bit" routines).
+void OakPackedMode() { svga::writeIndexed(0x3DE, 0x12, 0x01); }
+void Oak87PackedMode() { svga::writeIndexed(0x3DE, 0x21, 0x04); }
 
 class DisplayStartTest : public BankTest {
  protected:
@@ -72,10 +78,21 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
       // CR1E bit 5; CR27 bits 0-1 on family 10.
       {"tr-8900c", 1024, {0x40000, 0x7FFFC, 0x4}},
       {"tr-8900cl", 1024, {0xC0000, 0x80004, 0x40000}},
+      // CR31 bits 4-5 (18-19), CR51 bit 0 (20) on the 801 and later.
+      {"s3-86c911", 1024, {0xC0000, 0x40000, 0x10}},
+      {"s3-86c928", 2048, {0x100000, 0x1C0000, 0x40000, 0x8}},
+      // SR31 bits 0-3 (18-21).
+      {"ncr-77c22e", 1024, {0xC0000, 0x40000, 0x80010, 0x4}},
+      // SR F1 bits 0-1 (18-19).
+      {"mxic-86010", 1024, {0xC0000, 0x40000, 0x80010, 0x4}},
+      // OAK 14 bit 3 (19), OAK 16 bit 3 (20); OAK 17 (19-26) on the 083/087.
+      {"oak-077", 1024, {0xC0000, 0x80000, 0x40010, 0x8}, OakPackedMode},
+      {"oak-087", 2048, {0x1C0000, 0x100000, 0x80010, 0x8}, Oak87PackedMode},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.card);
     start(c.card, c.vram_kb);
+    if (c.prepare != nullptr) c.prepare();
     ASSERT_EQ(svga::SetBankingMethod(0), 0);
     ASSERT_NE(chip_driver.displayStartRoutine, nullptr);
     for (uint32_t offset : c.offsets) {
@@ -89,7 +106,8 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
 
 TEST_F(DisplayStartTest, InterruptsAreOnAgainAfterwards) {
   for (const char* card : {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024", "al-2101",
-                           "ahead-b", "primus-2000", "rt-3105", "tr-8900cl"}) {
+                           "ahead-b", "primus-2000", "rt-3105", "tr-8900cl", "s3-86c924",
+                           "s3-86c864", "ncr-77c22e", "mxic-86010", "oak-077", "oak-087"}) {
     SCOPED_TRACE(card);
     start(card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);
@@ -117,6 +135,7 @@ TEST_F(DisplayStartTest, ScanlineRoutineSetsTheRowDistance) {
       {"al-2228", {1000, 800}},
       {"rt-3105", {1000, 1600}},
       {"primus-2000", {1000, 2040}},
+      {"s3-86c928", {1024, 2040, 640}},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.card);
@@ -196,6 +215,8 @@ TEST_F(DisplayStartTest, ShadowedRegistersAreWrittenOnlyWhenTheyChange) {
       {"wd-90c33", "write", 0x3C4, 0x14, {{5, 0}, {0x105, 1}, {0x1FF, 0}, {0x0FF, 1}}},
       {"wd-90c33", "read", 0x3C4, 0x14, {{0x100, 1}, {0x101, 0}, {0x0, 1}}},
       {"wd-90c33", "both", 0x3C4, 0x14, {{0x100, 1}, {0x180, 0}, {0x7F, 1}, {0x7E, 0}}},
+      // CR51 bits 2-3: bank bits 4-5 of the S3 801 and later with more than 1 MB.
+      {"s3-86c928", "write", 0x3D4, 0x51, {{5, 0}, {0x15, 1}, {0x1F, 0}, {0x25, 1}, {0x05, 1}}},
   };
   for (const ShadowCase& c : cases) {
     SCOPED_TRACE(std::string(c.card) + " " + c.routine);

@@ -149,7 +149,23 @@ INSTANTIATE_TEST_SUITE_P(
         MethodCase{"tr-8900c", 1024, 0, 0x10000, 0x10000, 0xA0000, 0},
         MethodCase{"tr-8900cl", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
         MethodCase{"tr-9420", 1024, 1, 0x10000, 0x10000, 0xA0000, kSeparate},
-        MethodCase{"tr-9420", 1024, 2, 0x10000, 0x10000, 0xA0000, 0}),
+        MethodCase{"tr-9420", 1024, 2, 0x10000, 0x10000, 0xA0000, 0},
+        // S3: one 64 KB bank register whatever the method.
+        MethodCase{"s3-86c911", 1024, 0, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"s3-86c928", 2048, 0, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"s3-86c928", 2048, 1, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"s3-86c928", 2048, 2, 0x10000, 0x10000, 0xA0000, 0},
+        // NCR: a 128 KB window unless asked otherwise.
+        MethodCase{"ncr-77c22e", 1024, 0, 0x20000, 0x1000, 0xA0000, kSeparate},
+        MethodCase{"ncr-77c22e", 1024, 1, 0x10000, 0x1000, 0xA0000, kSeparate},
+        MethodCase{"ncr-77c22e", 1024, 2, 0x10000, 0x1000, 0xA0000, 0},
+        MethodCase{"ncr-77c21", 1024, 3, 0x10000, 0x1000, 0xA0000, 0},
+        // MXIC: a read and a write bank whatever the method.
+        MethodCase{"mxic-86010", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"mxic-86000", 512, 2, 0x10000, 0x10000, 0xA0000, kSeparate},
+        // Oak: a read and a write bank whatever the method.
+        MethodCase{"oak-077", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"oak-087", 2048, 2, 0x10000, 0x10000, 0xA0000, kSeparate}),
     MethodCaseName);
 
 TEST_F(BankMethodTest, DisplayStartBitsFollowTheChip) {
@@ -158,11 +174,14 @@ TEST_F(BankMethodTest, DisplayStartBitsFollowTheChip) {
     int32_t bits;
   };
   for (const Case& c :
-       {Case{"cirrus-avga2", 19}, Case{"cirrus-gd5422", 20}, Case{"cirrus-gd5428", 21},
+       {Case{"cirrus-avga2", 19},  Case{"cirrus-gd5422", 20}, Case{"cirrus-gd5428", 21},
         Case{"cirrus-gd5434", 22}, Case{"cirrus-gd6225", 22}, Case{"cirrus-gd6440", 20},
-        Case{"wd-90c31", 20}, Case{"wd-90c33", 21}, Case{"ct-65545", 20}, Case{"compaq-qv1280", 20},
-        Case{"al-2101", 21}, Case{"al-2301", 22}, Case{"ahead-a", 20}, Case{"primus-2000", 21},
-        Case{"rt-3105", 20}, Case{"tr-8900c", 19}, Case{"tr-8900cl", 21}}) {
+        Case{"wd-90c31", 20},      Case{"wd-90c33", 21},      Case{"ct-65545", 20},
+        Case{"compaq-qv1280", 20}, Case{"al-2101", 21},       Case{"al-2301", 22},
+        Case{"ahead-a", 20},       Case{"primus-2000", 21},   Case{"rt-3105", 20},
+        Case{"tr-8900c", 19},      Case{"tr-8900cl", 21},     Case{"s3-86c924", 20},
+        Case{"s3-86c801", 21},     Case{"ncr-77c32blt", 22},  Case{"mxic-86000", 20},
+        Case{"oak-067", 21},       Case{"oak-083", 22}}) {
     SCOPED_TRACE(c.card);
     start(c.card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);

@@ -40,6 +40,20 @@ void AheadPackedMode() {
   svga::setIndexedBits(0x3CE, 0x0C, 0x01);
 }
 
+// The S3 BIOS's extended modes set CR31 bit 0, without which CR35 maps nothing; the
+// set-up sets it itself only where it needs CR51 too.
+void S3EnhancedMapping() {
+  svga::writeIndexed(0x3D4, 0x38, 0x48);
+  svga::setIndexedBits(0x3D4, 0x31, 0x01);
+}
+
+// The NCR VBE 1.2 BIOS leaves SR1C serving reads (SR1E bit 2); one bank must still read
+// where it writes.
+void NcrBiosWindows() {
+  svga::writeIndexed(0x3C4, 0x05, 0x01);
+  svga::writeIndexed(0x3C4, 0x1E, 0x14);
+}
+
 void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.card << " method " << c.method; }
 
 std::string WindowCaseName(const ::testing::TestParamInfo<WindowCase>& info) {
@@ -132,25 +146,32 @@ TEST_P(BankWindowTest, BothBanksSelectOneBankForReadingAndWriting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Families, BankWindowTest,
-    ::testing::Values(WindowCase{"cirrus-gd5434", 2048, 0}, WindowCase{"cirrus-gd5434", 2048, 1},
-                      WindowCase{"cirrus-gd5436", 2048, 2}, WindowCase{"cirrus-gd5422", 1024, 0},
-                      WindowCase{"cirrus-avga2", 512, 0}, WindowCase{"cirrus-gd6215", 512, 0},
-                      WindowCase{"cirrus-gd6420", 1024, 0}, WindowCase{"cirrus-gd6420", 1024, 2},
-                      WindowCase{"wd-90c11", 512, 0}, WindowCase{"wd-90c11", 512, 2},
-                      WindowCase{"wd-pvga1a", 512, 0}, WindowCase{"wd-90c33", 2048, 0},
-                      WindowCase{"wd-90c33", 2048, 2}, WindowCase{"ct-82c451", 256, 0},
-                      WindowCase{"ct-82c452", 1024, 0}, WindowCase{"ct-65530", 1024, 0},
-                      WindowCase{"ct-65530", 1024, 2}, WindowCase{"compaq-qv1024", 1024, 0},
-                      WindowCase{"compaq-qv1024", 1024, 1},
-                      WindowCase{"compaq-qv1280", 2048, 0, CoarseQVisionBanks},
-                      WindowCase{"compaq-qv1280", 2048, 2, CoarseQVisionBanks},
-                      WindowCase{"al-2101", 1024, 0}, WindowCase{"al-2101", 1024, 2},
-                      WindowCase{"al-2301", 2048, 0}, WindowCase{"rt-3103", 768, 0},
-                      WindowCase{"rt-3106", 1024, 2},
-                      WindowCase{"ahead-a", 512, 0, AheadPackedMode},
-                      WindowCase{"ahead-b", 1024, 0}, WindowCase{"primus-2000", 2048, 0},
-                      WindowCase{"tr-8900c", 1024, 0}, WindowCase{"tr-8900cl", 1024, 0},
-                      WindowCase{"tr-8900cl", 1024, 2}, WindowCase{"tr-9440", 1024, 0}),
+    ::testing::Values(
+        WindowCase{"cirrus-gd5434", 2048, 0}, WindowCase{"cirrus-gd5434", 2048, 1},
+        WindowCase{"cirrus-gd5436", 2048, 2}, WindowCase{"cirrus-gd5422", 1024, 0},
+        WindowCase{"cirrus-avga2", 512, 0}, WindowCase{"cirrus-gd6215", 512, 0},
+        WindowCase{"cirrus-gd6420", 1024, 0}, WindowCase{"cirrus-gd6420", 1024, 2},
+        WindowCase{"wd-90c11", 512, 0}, WindowCase{"wd-90c11", 512, 2},
+        WindowCase{"wd-pvga1a", 512, 0}, WindowCase{"wd-90c33", 2048, 0},
+        WindowCase{"wd-90c33", 2048, 2}, WindowCase{"ct-82c451", 256, 0},
+        WindowCase{"ct-82c452", 1024, 0}, WindowCase{"ct-65530", 1024, 0},
+        WindowCase{"ct-65530", 1024, 2}, WindowCase{"compaq-qv1024", 1024, 0},
+        WindowCase{"compaq-qv1024", 1024, 1},
+        WindowCase{"compaq-qv1280", 2048, 0, CoarseQVisionBanks},
+        WindowCase{"compaq-qv1280", 2048, 2, CoarseQVisionBanks}, WindowCase{"al-2101", 1024, 0},
+        WindowCase{"al-2101", 1024, 2}, WindowCase{"al-2301", 2048, 0},
+        WindowCase{"rt-3103", 768, 0}, WindowCase{"rt-3106", 1024, 2},
+        WindowCase{"ahead-a", 512, 0, AheadPackedMode}, WindowCase{"ahead-b", 1024, 0},
+        WindowCase{"primus-2000", 2048, 0}, WindowCase{"tr-8900c", 1024, 0},
+        WindowCase{"tr-8900cl", 1024, 0}, WindowCase{"tr-8900cl", 1024, 2},
+        WindowCase{"tr-9440", 1024, 0}, WindowCase{"s3-86c911", 1024, 0, S3EnhancedMapping},
+        WindowCase{"s3-86c805", 1024, 2, S3EnhancedMapping}, WindowCase{"s3-86c928", 2048, 0},
+        WindowCase{"s3-86c964", 4096, 1}, WindowCase{"ncr-77c22e", 1024, 0},
+        WindowCase{"ncr-77c22e", 1024, 1}, WindowCase{"ncr-77c22e", 1024, 2, NcrBiosWindows},
+        WindowCase{"ncr-77c21", 512, 0}, WindowCase{"mxic-86010", 1024, 0},
+        WindowCase{"mxic-86000", 1024, 2}, WindowCase{"oak-067", 1024, 0},
+        WindowCase{"oak-077", 1024, 2}, WindowCase{"oak-087", 2048, 0},
+        WindowCase{"oak-083", 1024, 1}),
     WindowCaseName);
 
 }  // namespace

@@ -43,6 +43,12 @@ const ChipSetupRoutine kPri = svga::PrimusSetup;
 const ChipSetupRoutine kRt = svga::RealTekSetup;
 const ChipSetupRoutine kTr9 = svga::Trident8800BRSetup;
 const ChipSetupRoutine kTr10 = svga::Trident8800CSSetup;
+const ChipSetupRoutine kS3 = svga::S3Setup;
+const ChipSetupRoutine kNcr = svga::NcrSetup;
+const ChipSetupRoutine kMxic = svga::MxicSetup;
+const ChipSetupRoutine kOak = svga::OakSetup;
+const ChipSetupRoutine kOak87 = svga::Oak87Setup;
+const ChipSetupRoutine kIit = svga::IitSetup;
 
 // A subversion of 0 where the accepting probe reads no ID of its own: the early-Cirrus probe
 // before it read CR1F, which these chips do not decode.
@@ -113,8 +119,8 @@ const std::map<std::string, Expected> kExpected = {
     {"ct-65530", {1, 4, 169, 0x80, 1024, kCt, k0F, "CT453"}},
     {"ct-65540", {1, 4, 171, 0xD0, 1024, kCt, k0F, "CT453"}},
     {"ct-65545", {1, 4, 172, 0xD8, 1024, kCt, k0F, "CT453"}},
-    // Rejected here; the Trident probe, which no later probe follows up on these chips,
-    // wrote the SR0B value it read as the subversion.
+    // Rejected here; the Trident and IIT probes, the last that read one, leave the SR0B
+    // value they read as the subversion (SR03 on a sequencer of three index bits: 00h).
     {"ct-65548", {0, 2, 160, 0x00, 1024, nullptr, 0, ""}},
 
     {"compaq-ivgs", {0, 34, 281, 0x00, 512, nullptr, 0, ""}},
@@ -154,6 +160,44 @@ const std::map<std::string, Expected> kExpected = {
     {"tr-9400cxi", {1, 10, 253, 0x93, 1024, kTr10, k0F, "TR8800CS"}},
     {"tr-9320", {1, 10, 252, 0xA3, 1024, kTr10, k0F, "TR8800CS"}},
     {"tr-9440", {1, 9, 240, 0xE3, 1024, kTr9, k0F, "TR8800BR"}},
+
+    // S3: the subversion is CR30; the 801 and 805 share theirs and differ in CR36 bit 1.
+    {"s3-86c911", {1, 23, 221, 0x81, 1024, kS3, k0F, "S3"}},
+    {"s3-86c924", {1, 23, 222, 0x82, 1024, kS3, k0F, "S3"}},
+    {"s3-86c801", {1, 23, 223, 0xA2, 1024, kS3, k0F, "S3"}},
+    {"s3-86c805", {1, 23, 224, 0xA2, 1024, kS3, k0F, "S3"}},
+    {"s3-86c928", {1, 23, 225, 0x94, 2048, kS3, k0F, "S3"}},
+    {"s3-86c928pci", {1, 23, 226, 0xB0, 2048, kS3, k0F, "S3"}},
+    {"s3-86c864", {1, 23, 227, 0xC0, 2048, kS3, k0F, "S3"}},
+    {"s3-86c964", {1, 23, 228, 0xD0, 2048, kS3, k0F, "S3"}},
+    // CR30 E1h has no name: "S3 Unknown", and as a code below 223 the probe takes 1 MB.
+    {"s3-trio64", {1, 23, 220, 0xE1, 1024, kS3, k0F, "S3"}},
+
+    // NCR: the subversion is SR08.
+    {"ncr-77c21", {1, 20, 191, 0x10, 1024, kNcr, k0F, "NCR"}},
+    {"ncr-77c22", {1, 20, 192, 0x00, 1024, kNcr, k0F, "NCR"}},
+    {"ncr-77c22e", {1, 20, 193, 0x20, 1024, kNcr, k0F, "NCR"}},
+    {"ncr-77c22ep", {1, 20, 194, 0x21, 1024, kNcr, k0F, "NCR"}},
+    {"ncr-77c32blt", {1, 20, 195, 0x30, 1024, kNcr, k0F, "NCR"}},
+
+    // MXIC: SR26 bit 0 tells the chips apart; the probe reads no subversion.
+    {"mxic-86000", {1, 25, 290, 0, 512, kMxic, k0F, "MXIC"}},
+    {"mxic-86010", {1, 25, 291, 0, 1024, kMxic, k0F, "MXIC"}},
+
+    // Oak: the older chips' subversion is bits 5-7 of the index port; the 083/087 path
+    // reads none.
+    {"oak-037c", {1, 16, 201, 0, 256, kOak, k0F, "OAK"}},
+    {"oak-057", {1, 16, 202, 7, 512, kOak, k0F, "OAK"}},
+    {"oak-067", {1, 16, 203, 2, 512, kOak, k0F, "OAK"}},
+    {"oak-077", {1, 16, 204, 5, 1024, kOak, k0F, "OAK"}},
+    {"oak-083", {1, 37, 205, 0, 1024, kOak87, k0F, "OAK 87"}},
+    {"oak-087", {1, 37, 206, 0, 2048, kOak87, k0F, "OAK 87"}},
+
+    // IIT: a Trident-type VGA core with version 2 and the aperture index at 2168h. The
+    // Trident probe, ahead of the IIT probe, accepts that answer too, and the earlier probe
+    // decides: the card reads as a Trident 8800CS (the IIT probe itself is shown in
+    // probe_cases_late_vendors_test.cpp).
+    {"iit-agx014", {1, 9, 242, 2, 256, kTr9, k0F, "TR8800BR"}},
 };
 
 class DetectCatalogueTest : public ::testing::TestWithParam<vpc::CardEntry> {};

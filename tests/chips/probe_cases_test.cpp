@@ -34,10 +34,23 @@ TEST_F(ProbeCasesTest, ProbesRunInTheirFixedPlaces) {
     svga::ChipProbe probe;
   };
   const Place places[] = {
-      {6, svga::ProbeCirrus64},        {7, svga::ProbeCirrusEarly},     {8, svga::ProbeChipsTech},
-      {9, svga::ProbeCompaq},          {18, svga::ProbeWesternDigital}, {28, svga::ProbeCirrus54},
-      {1, svga::ProbeAvanceLogic2101}, {2, svga::ProbeAvanceLogic2301}, {3, svga::ProbeAhead},
-      {17, svga::ProbePrimus},         {19, svga::ProbeRealTek},        {21, svga::ProbeTrident},
+      {6, svga::ProbeCirrus64},
+      {7, svga::ProbeCirrusEarly},
+      {8, svga::ProbeChipsTech},
+      {9, svga::ProbeCompaq},
+      {18, svga::ProbeWesternDigital},
+      {28, svga::ProbeCirrus54},
+      {1, svga::ProbeAvanceLogic2101},
+      {2, svga::ProbeAvanceLogic2301},
+      {3, svga::ProbeAhead},
+      {17, svga::ProbePrimus},
+      {19, svga::ProbeRealTek},
+      {21, svga::ProbeTrident},
+      {14, svga::ProbeMxic},
+      {15, svga::ProbeNcr},
+      {16, svga::ProbeOak},
+      {20, svga::ProbeS3},
+      {27, svga::ProbeIit},
   };
   for (const Place& place : places)
     EXPECT_EQ(order[place.step - 1].probe, place.probe) << place.step;
@@ -263,8 +276,8 @@ TEST_F(ProbeCasesTest, CompaqIdsAndMemory) {
     chip_identity = {};
     EXPECT_EQ(DetectChipset(), c.result);
     EXPECT_EQ(chip_identity.ChipId, c.chip_id);
-    // A rejected chip keeps the subversion of the last probe that read one: the Trident
-    // probe's SR0B read (00h here).
+    // A rejected chip keeps the subversion of the last probe that read one: the Trident and
+    // IIT probes' SR0B read (00h here).
     EXPECT_EQ(chip_identity.ChipSubversion, c.result ? c.variant.id >> 3 : 0);
     EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb);
     EXPECT_EQ(chip_identity.ChipFamily, 34);
@@ -278,11 +291,12 @@ TEST_F(ProbeCasesTest, MonochromeAddressing) {
     const char* card;
     int chip_id;
   };
-  for (const Case& c :
-       {Case{"wd-90c31", 142}, Case{"wd-90c22", 137}, Case{"cirrus-gd5434", 114},
-        Case{"cirrus-gd520", 182}, Case{"ct-65545", 172}, Case{"compaq-qv1280", 285},
-        Case{"al-2228", 271}, Case{"al-2301", 272}, Case{"ahead-b", 261}, Case{"primus-2000", 310},
-        Case{"rt-3103", 211}, Case{"tr-8900cl", 246}}) {
+  for (const Case& c : {Case{"wd-90c31", 142}, Case{"wd-90c22", 137}, Case{"cirrus-gd5434", 114},
+                        Case{"cirrus-gd520", 182}, Case{"ct-65545", 172},
+                        Case{"compaq-qv1280", 285}, Case{"al-2228", 271}, Case{"al-2301", 272},
+                        Case{"ahead-b", 261}, Case{"primus-2000", 310}, Case{"rt-3103", 211},
+                        Case{"tr-8900cl", 246}, Case{"s3-86c805", 224}, Case{"ncr-77c22e", 193},
+                        Case{"mxic-86010", 291}, Case{"oak-077", 204}, Case{"oak-087", 206}}) {
     SCOPED_TRACE(c.card);
     ChipBench& bench = attach(c.card);
     bench.outByte(0x3C2, bench.inByte(0x3CC) & ~0x01);

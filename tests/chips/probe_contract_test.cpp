@@ -1,7 +1,7 @@
 // The probe contract on every card of the catalogue: after DetectChipset every register the
 // probes touched holds its old value, except the few the probes leave changed on purpose
 // (the Cirrus Logic 54xx unlock key, the Chips & Technologies XR enable, the flat-panel
-// unlock of the Western Digital 90C20/20A/22).
+// unlock of the Western Digital 90C20/20A/22, the S3 CR38 key).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -80,6 +80,8 @@ Snapshot Take(svga::Machine& pc, const std::string& card) {
     snapshot[Name("port ", port)] = pc.inByte(static_cast<uint16_t>(port));
   }
   if (card.rfind("tr-", 0) == 0) TakeTridentOldMode(pc, snapshot);
+  if (card.rfind("oak-", 0) == 0) TakeUnit(pc, "OAK", 0x3DE, snapshot);
+  if (card.rfind("iit-", 0) == 0) snapshot["2168h"] = pc.inByte(0x2168);
   if (card.rfind("ct-", 0) == 0) {
     const bool laptop_chip = card.rfind("ct-655", 0) == 0;
     TakeChipsTech(pc, laptop_chip ? 0x3C3 : 0x46E8, snapshot);
@@ -93,6 +95,7 @@ std::map<std::string, uint8_t> Leftovers(const std::string& card, const Snapshot
   if (card.rfind("ct-", 0) == 0) return {{"103h", before.at("103h") | 0x80}};
   if (card == "wd-90c20" || card == "wd-90c20a" || card == "wd-90c22") return {{"CR34", 0xA6}};
   if (svga::chip_identity.ChipFamily == 29) return {{"SR06", 0x12}};
+  if (svga::chip_identity.ChipFamily == 23) return {{"CR38", 0x48}};
   return {};
 }
 

@@ -30,6 +30,7 @@ RegisterWrite Indexed(uint16_t port, uint8_t index, uint8_t value) {
 RegisterWrite Plain(uint16_t port, uint8_t value) { return {Kind::plain, port, 0, value}; }
 
 constexpr uint16_t kXr = 0x3D6;
+constexpr uint16_t kOak = 0x3DE;
 
 // The keys of each family, and the Chips & Technologies XR registers switched on through
 // setup mode (46E8h on the 82C45x, 3C3h on the 655xx).
@@ -42,6 +43,13 @@ const std::vector<RegisterWrite> kChipsIsaXr = {Plain(0x46E8, 0x18), Plain(0x103
 const std::vector<RegisterWrite> kChips655xxXr = {Plain(0x3C3, 0x18), Plain(0x103, 0x80),
                                                   Plain(0x3C3, 0x08)};
 const std::vector<RegisterWrite> kCompaqKey = {Indexed(kGraphics, 0x0F, 0x05)};
+const std::vector<RegisterWrite> kNcrKey = {Indexed(kSequencer, 0x05, 0x01)};
+// MXIC: the key and SR65 bit 6 that puts the banks into effect.
+const std::vector<RegisterWrite> kMxicKey = {Indexed(kSequencer, 0xA7, 0x87),
+                                             Indexed(kSequencer, 0x65, 0x40)};
+// S3: both keys and the enhanced mapping (CR31 bit 0) its banks need.
+const std::vector<RegisterWrite> kS3Keys = {Indexed(kCrtc, 0x38, 0x48), Indexed(kCrtc, 0x39, 0xA5),
+                                            Indexed(kCrtc, 0x31, 0x01)};
 
 std::vector<RegisterWrite> Then(std::vector<RegisterWrite> first,
                                 std::initializer_list<RegisterWrite> more) {
@@ -107,6 +115,30 @@ TEST(CardBankFields, BanksKeepTheirBitsAndWrapAtTheEndOfMemory) {
        0xFF, 0x4000, 0xA0000, false},
       {"compaq-avga", 512, Then(kCompaqKey, {Indexed(kGraphics, 0x40, 0x01)}), kGraphics, 0x46,
        0xFF, 0x1000, 0xA8000, true},
+      // CR35 bits 0-3; CR51 bits 2-3 are bank bits 4-5 (1 MB a step) on the 801 and later.
+      {"s3-86c911", 1024, kS3Keys, kCrtc, 0x35, 0x0F, 0x10000, 0xA0000, false},
+      {"s3-86c928", 4096, kS3Keys, kCrtc, 0x35, 0x0F, 0x10000, 0xA0000, true},
+      {"s3-86c928", 4096, kS3Keys, kCrtc, 0x51, 0x0C, 0x40000, 0xA0000, true},
+      {"s3-86c864", 2048, kS3Keys, kCrtc, 0x51, 0x0C, 0x40000, 0xA0000, false},
+      // SR18 alone, or as the write bank with SR1C reading (SR1E bit 2); SR20 bit 0 opens
+      // 128 KB.
+      {"ncr-77c22", 1024, Then(kNcrKey, {Indexed(kSequencer, 0x1E, 0x10)}), kSequencer, 0x18, 0xFF,
+       0x1000, 0xA0000, false},
+      {"ncr-77c22e", 1024, Then(kNcrKey, {Indexed(kSequencer, 0x1E, 0x14)}), kSequencer, 0x1C, 0xFF,
+       0x1000, 0xA0000, false},
+      {"ncr-77c22e", 512,
+       Then(kNcrKey, {Indexed(kSequencer, 0x1E, 0x14), Indexed(kSequencer, 0x20, 0x01)}),
+       kSequencer, 0x18, 0xFF, 0x1000, 0xA0000, true},
+      // SR C5: the low nibble maps the window, or writes it with SR C3 bit 2 set.
+      {"mxic-86010", 1024, kMxicKey, kSequencer, 0xC5, 0x0F, 0x10000, 0xA0000, false},
+      {"mxic-86000", 512, Then(kMxicKey, {Indexed(kSequencer, 0xC3, 0x04)}), kSequencer, 0xC5, 0x0F,
+       0x10000, 0xA0000, true},
+      // OAK 11: the read bank in bits 0-3, the write bank in bits 4-7 (64 KB each, so 4 KB
+      // per unit of the register's value); OAK 23/24 on the 083/087, five bits.
+      {"oak-077", 1024, {}, kOak, 0x11, 0x0F, 0x10000, 0xA0000, false},
+      {"oak-067", 1024, {}, kOak, 0x11, 0xF0, 0x1000, 0xA0000, true},
+      {"oak-087", 2048, {}, kOak, 0x23, 0x1F, 0x10000, 0xA0000, false},
+      {"oak-083", 1024, {}, kOak, 0x24, 0x1F, 0x10000, 0xA0000, true},
   };
   for (const BankField& field : fields) {
     SCOPED_TRACE(::testing::Message() << field.card << " index " << int(field.index));
@@ -162,6 +194,18 @@ TEST(CardBankFields, StartAndOffsetBitsReachThePicture) {
        0x30000, 0},
       // GR42 bits 2-3 and bit 0.
       {"compaq-qv1024", 1024, Then(kCompaqKey, {Indexed(kGraphics, 0x42, 0x0D)}), 0x30000, 0x100},
+      // CR31 bits 4-5, CR51 bits 0-1 and 4-5 on the 801 and later, CR43 bit 2 on the 911/924.
+      {"s3-86c928", 4096, Then(kS3Keys, {Indexed(kCrtc, 0x31, 0x30), Indexed(kCrtc, 0x51, 0x13)}),
+       0xF0000, 0x100},
+      {"s3-86c911", 1024, Then(kS3Keys, {Indexed(kCrtc, 0x31, 0x20), Indexed(kCrtc, 0x43, 0x04)}),
+       0x20000, 0x100},
+      // SR31 bits 0-3.
+      {"ncr-77c32blt", 1024, Then(kNcrKey, {Indexed(kSequencer, 0x31, 0xFA)}), 0xA0000, 0},
+      // SR F1 bits 0-1.
+      {"mxic-86010", 1024, Then(kMxicKey, {Indexed(kSequencer, 0xF1, 0xFE)}), 0x20000, 0},
+      // OAK 14 bit 3, OAK 16 bit 3; OAK 17 (outside the packed mode, in CRTC units).
+      {"oak-077", 1024, {Indexed(kOak, 0x14, 0xFF), Indexed(kOak, 0x16, 0x08)}, 0x30000, 0},
+      {"oak-087", 2048, {Indexed(kOak, 0x17, 0x1A)}, 0x1A0000, 0},
   };
   for (const DisplayField& field : fields) {
     SCOPED_TRACE(field.card);
