@@ -72,6 +72,12 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
       // CR1E bit 5; CR27 bits 0-1 on family 10.
       {"tr-8900c", 1024, {0x40000, 0x7FFFC, 0x4}},
       {"tr-8900cl", 1024, {0xC0000, 0x80004, 0x40000}},
+      // CR23 bit 1 (18) on the ET3000, CR33 bits 0-1 (18-19) or 0-3 (18-21) later.
+      {"tseng-et3000", 512, {0x40000, 0x7FFFC, 0x4}},
+      {"tseng-et4000", 1024, {0xC0000, 0x40000, 0x10}},
+      {"tseng-et4000w32p", 2048, {0x100000, 0x1C0000, 0x40000, 0x8}},
+      // SR F6 bits 4-5.
+      {"video7-vram2", 1024, {0xC0000, 0x40000, 0x20}},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.card);
@@ -88,8 +94,9 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
 }
 
 TEST_F(DisplayStartTest, InterruptsAreOnAgainAfterwards) {
-  for (const char* card : {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024", "al-2101",
-                           "ahead-b", "primus-2000", "rt-3105", "tr-8900cl"}) {
+  for (const char* card :
+       {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024", "al-2101", "ahead-b",
+        "primus-2000", "rt-3105", "tr-8900cl", "tseng-et4000", "video7-vram2", "genoa-6400"}) {
     SCOPED_TRACE(card);
     start(card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);

@@ -100,7 +100,8 @@ TEST_P(BankWindowTest, ReadsShowTheReadBank) {
 
 TEST_P(BankWindowTest, ReadAndWriteBanksMoveApartOnlyWithTwoRegisters) {
   const int32_t write_bank = middle_;
-  const int32_t read_bank = 3;
+  // Another bank than the write bank, also where 512 KB in 64 KB banks put the middle at 3.
+  const int32_t read_bank = write_bank == 3 ? 2 : 3;
   svga::setWriteBank(write_bank);
   svga::setReadBank(read_bank);
   const uint8_t value = 0x5A;
@@ -150,7 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"ahead-a", 512, 0, AheadPackedMode},
                       WindowCase{"ahead-b", 1024, 0}, WindowCase{"primus-2000", 2048, 0},
                       WindowCase{"tr-8900c", 1024, 0}, WindowCase{"tr-8900cl", 1024, 0},
-                      WindowCase{"tr-8900cl", 1024, 2}, WindowCase{"tr-9440", 1024, 0}),
+                      WindowCase{"tr-8900cl", 1024, 2}, WindowCase{"tr-9440", 1024, 0},
+                      // ATI, Tseng, Video Seven, Genoa.
+                      WindowCase{"ati-18800", 512, 0}, WindowCase{"ati-18800-1", 512, 0},
+                      WindowCase{"ati-28800-6", 1024, 0}, WindowCase{"ati-28800-6", 1024, 2},
+                      WindowCase{"ati-mach32", 2048, 0}, WindowCase{"ati-mach64", 4096, 0},
+                      WindowCase{"tseng-et3000", 512, 0}, WindowCase{"tseng-et4000", 1024, 0},
+                      WindowCase{"tseng-et4000w32p", 2048, 0}, WindowCase{"video7-vram2", 1024, 0},
+                      WindowCase{"video7-vram2", 1024, 2}, WindowCase{"genoa-6400", 512, 0},
+                      WindowCase{"genoa-6400", 512, 2}),
     WindowCaseName);
 
 }  // namespace

@@ -34,10 +34,24 @@ TEST_F(ProbeCasesTest, ProbesRunInTheirFixedPlaces) {
     svga::ChipProbe probe;
   };
   const Place places[] = {
-      {6, svga::ProbeCirrus64},        {7, svga::ProbeCirrusEarly},     {8, svga::ProbeChipsTech},
-      {9, svga::ProbeCompaq},          {18, svga::ProbeWesternDigital}, {28, svga::ProbeCirrus54},
-      {1, svga::ProbeAvanceLogic2101}, {2, svga::ProbeAvanceLogic2301}, {3, svga::ProbeAhead},
-      {17, svga::ProbePrimus},         {19, svga::ProbeRealTek},        {21, svga::ProbeTrident},
+      {6, svga::ProbeCirrus64},
+      {7, svga::ProbeCirrusEarly},
+      {8, svga::ProbeChipsTech},
+      {9, svga::ProbeCompaq},
+      {18, svga::ProbeWesternDigital},
+      {28, svga::ProbeCirrus54},
+      {1, svga::ProbeAvanceLogic2101},
+      {2, svga::ProbeAvanceLogic2301},
+      {3, svga::ProbeAhead},
+      {17, svga::ProbePrimus},
+      {19, svga::ProbeRealTek},
+      {21, svga::ProbeTrident},
+      // ATI, Genoa, Tseng, Video7.
+      {4, svga::ProbeAtiMach64},
+      {5, svga::ProbeAti},
+      {12, svga::ProbeGenoa},
+      {22, svga::ProbeTseng},
+      {23, svga::ProbeVideo7},
   };
   for (const Place& place : places)
     EXPECT_EQ(order[place.step - 1].probe, place.probe) << place.step;
