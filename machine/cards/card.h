@@ -31,6 +31,10 @@ enum class VgaUnit { sequencer, graphics, crtc, attribute };
 struct DisplayExtensions {
   // Added to the standard start address (CR0Ch/CR0Dh), in CRTC address units.
   uint32_t start_address_high = 0;
+  // Bytes per start-address unit where the chip's extended mode counts the start address
+  // in its own unit (8 bytes on chips whose 256-colour modes address memory 64 bits
+  // wide); 0 keeps the CRTC's unit (doubleword, word or byte mode).
+  uint32_t start_unit_bytes = 0;
   // Added to the standard offset register (CR13h), in the same units as CR13h.
   uint32_t offset_high = 0;
   // Added to the 10-bit vertical display end and line compare of the VGA.

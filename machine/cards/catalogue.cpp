@@ -3,13 +3,17 @@
 #include <array>
 #include <vector>
 
+#include "machine/cards/ati.h"
 #include "machine/cards/chips_technologies.h"
 #include "machine/cards/cirrus_54xx.h"
 #include "machine/cards/cirrus_64xx.h"
 #include "machine/cards/cirrus_early.h"
 #include "machine/cards/compaq.h"
 #include "machine/cards/generic_vesa_card.h"
+#include "machine/cards/genoa.h"
+#include "machine/cards/tseng.h"
 #include "machine/cards/vga_card.h"
+#include "machine/cards/video7.h"
 #include "machine/cards/western_digital.h"
 // Families that contribute their rows as a list of their own.
 #include "machine/cards/ahead.h"
@@ -173,8 +177,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The families' own lists, after the rows above, in the order detection meets them.
 constexpr std::span<const CardEntry> (*kFamilyLists[])() = {
-    AvanceLogicCards, AheadCards,   MxicCards, NcrCards,     OakCards,
-    PrimusCards,      RealTekCards, S3Cards,   TridentCards, IitCards,
+    AvanceLogicCards, AheadCards,   AtiCards, GenoaCards,   MxicCards,  NcrCards,    OakCards,
+    PrimusCards,      RealTekCards, S3Cards,  TridentCards, TsengCards, Video7Cards, IitCards,
 };
 
 std::vector<CardEntry> AllCards() {

@@ -59,7 +59,8 @@ DisplaySnapshot VgaCore::snapshot() const {
   // CRTC's address counter wraps too.
   const uint64_t unit = AddressUnitBytes(crtc_[kCrUnderlineLocation], crtc_[kCrModeControl]);
   const uint64_t memory_size = videoMemorySize();
-  const uint64_t start_byte = uint64_t(startAddress()) * unit;
+  const uint64_t start_unit = extensions.start_unit_bytes != 0 ? extensions.start_unit_bytes : unit;
+  const uint64_t start_byte = uint64_t(startAddress()) * start_unit;
   const uint64_t line_bytes = uint64_t(lineOffset()) * 2 * unit;
   display.start_byte = uint32_t(memory_size ? start_byte % memory_size : 0);
   display.line_bytes = uint32_t(memory_size ? line_bytes % memory_size : 0);

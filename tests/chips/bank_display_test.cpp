@@ -88,6 +88,12 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
       // OAK 14 bit 3 (19), OAK 16 bit 3 (20); OAK 17 (19-26) on the 083/087.
       {"oak-077", 1024, {0xC0000, 0x80000, 0x40010, 0x8}, OakPackedMode},
       {"oak-087", 2048, {0x1C0000, 0x100000, 0x80010, 0x8}, Oak87PackedMode},
+      // CR23 bit 1 (18) on the ET3000, CR33 bits 0-1 (18-19) or 0-3 (18-21) later.
+      {"tseng-et3000", 512, {0x40000, 0x7FFFC, 0x4}},
+      {"tseng-et4000", 1024, {0xC0000, 0x40000, 0x10}},
+      {"tseng-et4000w32p", 2048, {0x100000, 0x1C0000, 0x40000, 0x8}},
+      // SR F6 bits 4-5.
+      {"video7-vram2", 1024, {0xC0000, 0x40000, 0x20}},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.card);
@@ -105,9 +111,10 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
 }
 
 TEST_F(DisplayStartTest, InterruptsAreOnAgainAfterwards) {
-  for (const char* card : {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024", "al-2101",
-                           "ahead-b", "primus-2000", "rt-3105", "tr-8900cl", "s3-86c924",
-                           "s3-86c864", "ncr-77c22e", "mxic-86010", "oak-077", "oak-087"}) {
+  for (const char* card :
+       {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024", "al-2101", "ahead-b",
+        "primus-2000", "rt-3105", "tr-8900cl", "s3-86c924", "s3-86c864", "ncr-77c22e", "mxic-86010",
+        "oak-077", "oak-087", "tseng-et4000", "video7-vram2", "genoa-6400"}) {
     SCOPED_TRACE(card);
     start(card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);

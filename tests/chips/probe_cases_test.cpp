@@ -51,6 +51,12 @@ TEST_F(ProbeCasesTest, ProbesRunInTheirFixedPlaces) {
       {16, svga::ProbeOak},
       {20, svga::ProbeS3},
       {27, svga::ProbeIit},
+      // ATI, Genoa, Tseng, Video7.
+      {4, svga::ProbeAtiMach64},
+      {5, svga::ProbeAti},
+      {12, svga::ProbeGenoa},
+      {22, svga::ProbeTseng},
+      {23, svga::ProbeVideo7},
   };
   for (const Place& place : places)
     EXPECT_EQ(order[place.step - 1].probe, place.probe) << place.step;
