@@ -1,0 +1,340 @@
+// DrawConic: the midpoint walk over the octants of a centred conic.
+//
+// In each octant the walk chooses between a side step and a diagonal step by the sign of a
+// decision term d, which it keeps up to date with first differences u, v and constant
+// second differences k1..k3: additions and comparisons only. At an octant boundary (the
+// gradient turns through a diagonal) the terms are carried over to the next octant.
+//
+// Every octant moves one coordinate strictly one way (octant 1: x always +1), so a walk
+// that stays inside a bounding box ends within one box width per octant; a walk that
+// leaves the curve's box (a start far off the curve, a conic that is no ellipse) stops
+// there. The terms are 64-bit where a bound on everything the walk can reach inside its box
+// fits, 128-bit otherwise.
+#include "svga/draw/conic_walk.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "svga/draw/curve_plot.h"
+#include "svga/draw/ellipse.h"
+
+namespace svga::conic {
+namespace {
+
+using Wide = __int128;
+
+constexpr int64_t kPointReach = int64_t{1} << 20;
+constexpr int64_t kCoefficientReach = int64_t{1} << 60;
+constexpr int64_t kBoxMargin = 4;
+constexpr Wide kNarrowReach = Wide{1} << 61;
+
+// Step directions of the octants 1..8 (index octant - 1).
+struct OctantSteps {
+  int32_t diag_x, diag_y, side_x, side_y;
+};
+constexpr std::array<OctantSteps, 8> kOctantSteps{{
+    {1, 1, 1, 0},
+    {1, 1, 0, 1},
+    {-1, 1, 0, 1},
+    {-1, 1, -1, 0},
+    {-1, -1, -1, 0},
+    {-1, -1, 0, -1},
+    {1, -1, 0, -1},
+    {1, -1, 1, 0},
+}};
+
+template <typename Int>
+int32_t OctantOfValues(Int gx, Int gy) {
+  const Int mx = gx < 0 ? -gx : gx;
+  const Int my = gy < 0 ? -gy : gy;
+  const int32_t flatter = my < mx ? 1 : 0;
+  if (gx >= 0) return gy >= 0 ? 4 - flatter : 1 + flatter;
+  return gy > 0 ? 5 + flatter : 8 - flatter;
+}
+
+Wide Magnitude(Wide value) { return value < 0 ? -value : value; }
+
+// The box the walk may use, centred on the origin: the curve's extents when it is an
+// ellipse, else twice the reach of its end points; a few pixels of margin either way.
+struct WalkBox {
+  int64_t half_width = 0, half_height = 0;
+  bool holds(int64_t x, int64_t y) const {
+    return static_cast<uint64_t>(x + half_width) <= static_cast<uint64_t>(2 * half_width) &&
+           static_cast<uint64_t>(y + half_height) <= static_cast<uint64_t>(2 * half_height);
+  }
+};
+
+WalkBox BoxFor(const Coefficients& c, LatticePoint start, LatticePoint end) {
+  const long double p = static_cast<long double>(c.p), q = static_cast<long double>(c.q);
+  const long double r = static_cast<long double>(c.r), f = static_cast<long double>(c.f);
+  const long double determinant = 4 * p * r - q * q;
+  const long double reach = static_cast<long double>(kPointReach);
+  WalkBox box;
+  if (determinant > 0 && f < 0 && p > 0) {
+    // Extremes of p x² + q x y + r y² = -f: x² = -4 r f / (4 p r - q²), likewise y.
+    box.half_width =
+        static_cast<int64_t>(std::min<long double>(std::sqrt(-4 * r * f / determinant), reach));
+    box.half_height =
+        static_cast<int64_t>(std::min<long double>(std::sqrt(-4 * p * f / determinant), reach));
+  } else {
+    const int64_t ends =
+        std::max({std::llabs(start.x), std::llabs(start.y), std::llabs(end.x), std::llabs(end.y)});
+    box.half_width = box.half_height = std::min<int64_t>(2 * ends + 16, kPointReach);
+  }
+  box.half_width += kBoxMargin;
+  box.half_height += kBoxMargin;
+  return box;
+}
+
+// The walk's state: position, decision term, first and second differences, steps.
+template <typename Int>
+struct Walker {
+  int64_t x = 0, y = 0;
+  Int d = 0, u = 0, v = 0, k1 = 0, k2 = 0, k3 = 0;
+  int32_t side_x = 0, side_y = 0, diag_x = 0, diag_y = 0;
+  int32_t octant = 1;
+
+  // Odd octants stay while 2v <= k2 and step sideways while d < 0; even octants stay while
+  // 2u < k2 and step sideways while d > 0.
+  template <bool odd>
+  bool inOctant() const {
+    if constexpr (odd) {
+      return 2 * v <= k2;
+    } else {
+      return 2 * u < k2;
+    }
+  }
+  template <bool odd>
+  void step() {
+    const bool side = odd ? d < 0 : d > 0;
+    if (side) {
+      x += side_x;
+      y += side_y;
+      u += k1;
+      v += k2;
+      d += u;
+    } else {
+      x += diag_x;
+      y += diag_y;
+      u += k2;
+      v += k3;
+      d += v;
+    }
+  }
+  // Carries the terms over the boundary into the next octant; every right-hand side uses
+  // the values from before the change.
+  void nextOctant() {
+    if ((octant & 1) != 0) {
+      const Int d0 = d, u0 = u, v0 = v, k2_0 = k2, k3_0 = k3;
+      d = d0 - u0 + v0 / 2 - k2_0 / 2 + (3 * k3_0) / 8;
+      u = v0 - u0 - k2_0 / 2 + k3_0 / 2;
+      v = v0 - k2_0 + k3_0 / 2;
+      k1 = k1 - 2 * k2_0 + k3_0;
+      k2 = k3_0 - k2_0;
+      const int32_t turned = -side_y;
+      side_y = side_x;
+      side_x = turned;
+    } else {
+      const Int t = k1 - k2;
+      d = d + u - v + t;
+      v = 2 * u - v + t;
+      u = u + t;
+      k3 = k3 + 4 * t;
+      k2 = k1 + t;
+      const int32_t turned = -diag_y;
+      diag_y = diag_x;
+      diag_x = turned;
+    }
+    octant = (octant & 7) + 1;
+  }
+};
+
+// Everything the walk starts from, worked out in 128 bits.
+struct Start {
+  Walker<Wide> walker;
+  int32_t octant_changes = 0;
+  Wide bound = 0;  // no term of the walk inside its box exceeds this
+};
+
+Start SetUp(const Coefficients& c, LatticePoint start, LatticePoint end, Closure closure,
+            const WalkBox& box) {
+  const Wide p = Wide{c.p} * 4, q = Wide{c.q} * 4, r = Wide{c.r} * 4;
+  const Wide xs = start.x, ys = start.y;
+  const Wide f = Wide{c.f} * 4 + p * xs * xs + q * xs * ys + r * ys * ys;
+  const Wide gx = 2 * p * xs + q * ys;  // the gradient at the start
+  const Wide gy = 2 * r * ys + q * xs;
+
+  Start s;
+  Walker<Wide>& w = s.walker;
+  w.x = start.x;
+  w.y = start.y;
+  w.octant = OctantOfValues(gx, gy);
+  const OctantSteps& steps = kOctantSteps[static_cast<size_t>(w.octant - 1)];
+  w.side_x = steps.side_x;
+  w.side_y = steps.side_y;
+  w.diag_x = steps.diag_x;
+  w.diag_y = steps.diag_y;
+
+  // The decision terms at the first midpoint. The octants whose side step is along x
+  // (1, 4, 5, 8) weigh x by one and y by a half; the others the other way round. The signs
+  // are those of the diagonal step.
+  const Wide sx = steps.diag_x, sy = steps.diag_y;
+  const Wide half_q = sx * sy * (q / 2);
+  if (steps.side_y == 0) {
+    w.d = p + half_q + r / 4 + sx * gx + sy * (gy / 2) + f;
+    w.u = p + half_q + sx * gx;
+    w.v = w.u + sy * gy;
+  } else {
+    w.d = p / 4 + half_q + r + sx * (gx / 2) + sy * gy + f;
+    w.u = half_q + r + sy * gy;
+    w.v = w.u + sx * gx;
+  }
+  w.k1 = 2 * (p + (r - p) * steps.side_y * steps.diag_y);
+  w.k2 = w.k1 + sx * sy * q;
+  w.k3 = 2 * (p + r + sx * sy * q);
+
+  // How many octant boundaries lie between start and end, from the gradient at the end.
+  const Wide dx = end.x - start.x, dy = end.y - start.y;
+  const Wide gxe = gx + 2 * p * dx + q * dy;
+  const Wide gye = gy + 2 * r * dy + q * dx;
+  int32_t n = OctantOfValues(gxe, gye) - w.octant;
+  if (n < 0) n += 8;
+  if (n == 0) {
+    const bool behind =
+        (start.x > end.x && steps.diag_x > 0) || (start.y > end.y && steps.diag_y > 0) ||
+        (start.x < end.x && steps.diag_x < 0) || (start.y < end.y && steps.diag_y < 0);
+    if (behind) n = 8;
+  }
+  if (closure == Closure::closed) n = 8;
+  s.octant_changes = n;
+
+  // Inside the box every term is a value, a first or a second difference of the scaled
+  // conic at a point of the box, plus the start's offset f; eight times that is ample for
+  // the doublings and the carrying over at octant changes.
+  const Wide reach = Wide{box.half_width} + box.half_height + 8;
+  const Wide weight = Magnitude(p) + Magnitude(q) + Magnitude(r);
+  s.bound = 8 * (weight * reach * reach + Magnitude(Wide{c.f} * 4) + Magnitude(f) + Magnitude(gx) +
+                 Magnitude(gy));
+  return s;
+}
+
+template <typename Int, bool odd, typename Plot>
+bool WalkOctant(Walker<Int>& w, const WalkBox& box, int32_t cx, int32_t cy, const Plot& plot) {
+  while (w.template inOctant<odd>()) {
+    plot(cx + w.x, cy + w.y);
+    w.template step<odd>();
+    if (!box.holds(w.x, w.y)) return false;
+  }
+  return true;
+}
+
+// The last octant: on towards the end point while the distance to it does not grow.
+template <typename Int, bool odd, typename Plot>
+void WalkToEnd(Walker<Int>& w, LatticePoint end, const WalkBox& box, int32_t cx, int32_t cy,
+               const Plot& plot) {
+  int64_t distance = QuickDistance(end.x, end.y, w.x, w.y);
+  while (w.template inOctant<odd>() && (w.x != end.x || w.y != end.y)) {
+    plot(cx + w.x, cy + w.y);
+    w.template step<odd>();
+    if (!box.holds(w.x, w.y)) return;
+    const int64_t now = QuickDistance(end.x, end.y, w.x, w.y);
+    if (now > distance) return;
+    distance = now;
+  }
+}
+
+template <typename Int, typename Plot>
+void Trace(Walker<Int> w, int32_t octant_changes, LatticePoint end, const WalkBox& box, int32_t cx,
+           int32_t cy, const Plot& plot) {
+  for (; octant_changes > 0; --octant_changes) {
+    const bool inside = (w.octant & 1) != 0 ? WalkOctant<Int, true>(w, box, cx, cy, plot)
+                                            : WalkOctant<Int, false>(w, box, cx, cy, plot);
+    if (!inside) return;
+    w.nextOctant();
+  }
+  if ((w.octant & 1) != 0) {
+    WalkToEnd<Int, true>(w, end, box, cx, cy, plot);
+  } else {
+    WalkToEnd<Int, false>(w, end, box, cx, cy, plot);
+  }
+}
+
+Walker<int64_t> Narrowed(const Walker<Wide>& w) {
+  Walker<int64_t> n;
+  n.x = w.x;
+  n.y = w.y;
+  n.d = static_cast<int64_t>(w.d);
+  n.u = static_cast<int64_t>(w.u);
+  n.v = static_cast<int64_t>(w.v);
+  n.k1 = static_cast<int64_t>(w.k1);
+  n.k2 = static_cast<int64_t>(w.k2);
+  n.k3 = static_cast<int64_t>(w.k3);
+  n.side_x = w.side_x;
+  n.side_y = w.side_y;
+  n.diag_x = w.diag_x;
+  n.diag_y = w.diag_y;
+  n.octant = w.octant;
+  return n;
+}
+
+bool Reachable(int64_t value, int64_t reach) { return value > -reach && value < reach; }
+
+}  // namespace
+
+void Walk(const Coefficients& conic, LatticePoint start, LatticePoint end, int32_t cx, int32_t cy,
+          Closure closure, int32_t colour) {
+  if (closure == Closure::closed) end = start;
+  for (const int64_t term : {conic.p, conic.q, conic.r, conic.f}) {
+    if (!Reachable(term, kCoefficientReach)) return;
+  }
+  for (const int64_t coordinate : {start.x, start.y, end.x, end.y}) {
+    if (!Reachable(coordinate, kPointReach)) return;
+  }
+  const WalkBox box = BoxFor(conic, start, end);
+  if (!box.holds(start.x, start.y)) return;
+  const curve::ViewTest view = curve::ViewTest::Current();
+  // Nothing the walk plots lies outside its box.
+  if (!view.meets(int64_t{cx} - box.half_width, int64_t{cy} - box.half_height,
+                  int64_t{cx} + box.half_width, int64_t{cy} + box.half_height)) {
+    return;
+  }
+  const Start s = SetUp(conic, start, end, closure, box);
+  curve::WithPlot(colour, [&](const auto& plot) {
+    if (s.bound < kNarrowReach) {
+      Trace(Narrowed(s.walker), s.octant_changes, end, box, cx, cy, plot);
+    } else {
+      Trace(s.walker, s.octant_changes, end, box, cx, cy, plot);
+    }
+  });
+}
+
+int32_t OctantOf(int64_t gx, int64_t gy) { return OctantOfValues(Wide{gx}, Wide{gy}); }
+
+int64_t QuickDistance(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const int64_t p = std::llabs(x1 - x2), q = std::llabs(y1 - y2);
+  return p > q ? p + (q >> 1) : q + (p >> 1);
+}
+
+}  // namespace svga::conic
+
+namespace svga {
+
+int32_t DrawConic(int32_t xs, int32_t ys, int32_t xe, int32_t ye, int32_t p, int32_t q, int32_t r,
+                  int32_t f, int32_t cx, int32_t cy, int32_t flags, int32_t colour) {
+  const conic::Closure closure =
+      (flags & kConicClosed) != 0 ? conic::Closure::closed : conic::Closure::open;
+  conic::Walk({p, q, r, f}, {xs, ys}, {xe, ye}, cx, cy, closure, colour);
+  return 1;
+}
+
+int32_t GetOctant(int32_t gx, int32_t gy) { return conic::OctantOf(gx, gy); }
+
+int32_t OctDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int64_t distance = conic::QuickDistance(x1, y1, x2, y2);
+  return static_cast<int32_t>(std::min<int64_t>(distance, INT32_MAX));
+}
+
+}  // namespace svga

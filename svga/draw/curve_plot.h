@@ -1,0 +1,98 @@
+// Where the curve tracers put their pixels: putPixelPoly for every pixel inside the view.
+//
+// Coordinates arrive as 64-bit values (centre plus an offset that may lie beyond the 32-bit
+// range); a pixel outside the view is dropped here, as putPixelPoly would drop it, without
+// the call. When putPixelPoly is the SVGA256 putPixel and the write window holds the whole
+// view (a memory image, a linear framebuffer, a view within one bank) the byte is stored
+// directly, which is what that putPixel would do for it.
+#pragma once
+
+#include <cstdint>
+
+#include "svga/banking/bank_tracking.h"
+#include "svga/core/graphics_state.h"
+#include "svga/draw/pixel_address.h"
+#include "svga/draw/svga256.h"
+
+namespace svga::curve {
+
+// The view as the tracers test it: an unsigned comparison per axis.
+struct ViewTest {
+  int64_t x1 = 0, y1 = 0;
+  uint64_t width = 0, height = 0;  // view extent minus one
+  bool empty = true;
+
+  static ViewTest Current() {
+    ViewTest view;
+    view.empty = gs.viewx2 < gs.viewx1 || gs.viewy2 < gs.viewy1;
+    view.x1 = gs.viewx1;
+    view.y1 = gs.viewy1;
+    view.width = static_cast<uint64_t>(int64_t{gs.viewx2} - gs.viewx1);
+    view.height = static_cast<uint64_t>(int64_t{gs.viewy2} - gs.viewy1);
+    return view;
+  }
+  bool holds(int64_t x, int64_t y) const {
+    return static_cast<uint64_t>(x - x1) <= width && static_cast<uint64_t>(y - y1) <= height;
+  }
+  // Whether any pixel of the box [x_low, x_high] x [y_low, y_high] lies in the view.
+  bool meets(int64_t x_low, int64_t y_low, int64_t x_high, int64_t y_high) const {
+    return !empty && x_high >= x1 && x_low <= x1 + static_cast<int64_t>(width) && y_high >= y1 &&
+           y_low <= y1 + static_cast<int64_t>(height);
+  }
+};
+
+// Plots through the routine table.
+class TablePlot {
+ public:
+  TablePlot(int32_t colour, const ViewTest& view)
+      : routine_(gs.routines.putPixelPoly), colour_(colour), view_(view) {}
+  bool usable() const { return routine_ != nullptr && !view_.empty; }
+  void operator()(int64_t x, int64_t y) const {
+    if (view_.holds(x, y)) routine_(static_cast<int32_t>(x), static_cast<int32_t>(y), colour_);
+  }
+
+ private:
+  PixelRoutine routine_;
+  int32_t colour_;
+  ViewTest view_;
+};
+
+// Stores into the write window, which holds every pixel of the view.
+class DirectPlot {
+ public:
+  DirectPlot(int32_t colour, const ViewTest& view)
+      : colour_(static_cast<uint8_t>(colour)), view_(view) {}
+  // True when the SVGA256 putPixel is installed and the window holds the whole view.
+  static bool Applies(const ViewTest& view) {
+    if (view.empty || gs.routines.putPixelPoly != svga256::putPixel || gs.w_window == nullptr) {
+      return false;
+    }
+    return WriteWindowHolds(PixelOffset(gs.viewx1, gs.viewy1)) &&
+           WriteWindowHolds(PixelOffset(gs.viewx2, gs.viewy2)) &&
+           WriteWindowHolds(PixelOffset(gs.viewx2, gs.viewy1)) &&
+           WriteWindowHolds(PixelOffset(gs.viewx1, gs.viewy2));
+  }
+  bool usable() const { return true; }
+  void operator()(int64_t x, int64_t y) const {
+    if (!view_.holds(x, y)) return;
+    *WriteByte(PixelOffset(static_cast<int32_t>(x), static_cast<int32_t>(y))) = colour_;
+  }
+
+ private:
+  uint8_t colour_;
+  ViewTest view_;
+};
+
+// Calls trace(plot) with the plot that applies now.
+template <typename Trace>
+void WithPlot(int32_t colour, Trace&& trace) {
+  const ViewTest view = ViewTest::Current();
+  if (DirectPlot::Applies(view)) {
+    trace(DirectPlot(colour, view));
+    return;
+  }
+  TablePlot plot(colour, view);
+  if (plot.usable()) trace(plot);
+}
+
+}  // namespace svga::curve
