@@ -140,7 +140,10 @@ struct Tracer {
       ndx = PixelOf(next.x) - px;
       ndy = PixelOf(next.y) - py;
     }
-    bool restore = horizontal ? ndx != dx : ndy != dy;
+    // A point that is no neighbour any more (one unit of the sine table moves a large
+    // ellipse by more than a pixel) would leave a gap: keep the side move then.
+    bool restore =
+        (horizontal ? ndx != dx : ndy != dy) || std::llabs(ndx) > 1 || std::llabs(ndy) > 1;
     if (!restore && horizontal) {
       const numeric::Fixed g = Ratio(next.x - s.x, next.y - s.y);
       const int64_t fraction = s.y & 0xFFFF;

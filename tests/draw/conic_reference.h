@@ -136,7 +136,8 @@ inline EllipseTerms Terms(int32_t a, int32_t b, int32_t theta) {
 
 inline Path Ellipse(int32_t a, int32_t b, int32_t theta) {
   const EllipseTerms t = Terms(a, b, theta);
-  const int32_t y0 = static_cast<int32_t>((FixSqrt(static_cast<uint32_t>(FixDiv((-t.f) >> 4, t.r << 12))) + 128) >> 8);
+  const int32_t y0 = static_cast<int32_t>(
+      (FixSqrt(static_cast<uint32_t>(FixDiv((-t.f) >> 4, t.r << 12))) + 128) >> 8);
   return Conic(0, y0, 0, y0, t.p, t.q, t.r, t.f, true);
 }
 

@@ -99,9 +99,7 @@ constexpr int32_t kColour = 9;
 
 // Drawn by another call on a clear image.
 std::function<PixelSet(Ellipses&)> SameAs(std::function<void()> other) {
-  return [other](Ellipses& fixture) {
-    return static_cast<EllipseCases&>(fixture).Drawn(other);
-  };
+  return [other](Ellipses& fixture) { return static_cast<EllipseCases&>(fixture).Drawn(other); };
 }
 
 std::function<PixelSet(Ellipses&)> Fixed(PixelSet set) {
@@ -129,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         // cos of a quarter turn is -12/65536: 20 times it rounds toward minus infinity to
         // -1, so the line leans by one pixel each way.
         EllipseCase{"DegenerateLineRoundsTowardMinusInfinity",
-                    [] { svga::DrawEllipse(20, 0, 0x4000, kCx, kCy, kColour); },
-                    SameAs([] {
+                    [] { svga::DrawEllipse(20, 0, 0x4000, kCx, kCy, kColour); }, SameAs([] {
                       svga::DrawLine(kCx + 1, kCy - 19, kCx - 1, kCy + 19, kColour, 0);
                       gs.routines.putPixel(kCx, kCy, kColour);
                     })},
@@ -138,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { svga::DrawEllipse(50, 50, 0, kCx, kCy, kColour); },
                     [](Ellipses&) { return Shifted(reference::Ellipse(50, 50, 0)); }},
         // 4/60 is above 3/64, but a minor semi-axis below 5 takes the thin tracer.
-        EllipseCase{"SixtyByFourIsThin",
-                    [] { svga::DrawEllipse(60, 4, 0, kCx, kCy, kColour); },
+        EllipseCase{"SixtyByFourIsThin", [] { svga::DrawEllipse(60, 4, 0, kCx, kCy, kColour); },
                     SameAs([] {
                       svga::DrawThinEllipse(60, 0, kCx, kCy, nullptr, svga::numeric::FixDiv(4, 60),
                                             kColour);
@@ -161,6 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
         EllipseCase{"ArcEndPointIsNotPlotted",
                     [] { svga::ConicArc(30, 20, 0, 0, 0x4000, kCx, kCy, kColour); },
                     ReferenceArc(30, 20, 0, 0, 0x4000)},
+        EllipseCase{"SemiAxisBeyondTheLargestDrawsNothing",
+                    [] {
+                      svga::DrawEllipse(svga::kMaxSemiAxis + 1, 40, 0, kCx, kCy, kColour);
+                      svga::DrawEllipseArc(30, -svga::kMaxSemiAxis - 1, 0, 0, 0x8000, kCx, kCy,
+                                           kColour);
+                      svga::ConicEllipse(INT32_MIN, 40, 0, kCx, kCy, kColour);
+                    },
+                    Fixed({})},
         EllipseCase{"NegativeAMirrorsAboutTheQuarterTurn",
                     [] { svga::ConicArc(-30, 20, 0, 0, 0x2000, kCx, kCy, kColour); },
                     ReferenceArc(30, 20, 0, 0x6000, 0x8000)},

@@ -60,7 +60,7 @@ inline double DistanceToAxisEllipse(double e0, double e1, double x, double y) {
       const double r0 = (e0 / e1) * (e0 / e1);
       const double n0 = r0 * z0;
       double s0 = z1 - 1, s1 = g < 0 ? 0 : std::hypot(n0, z1) - 1, s = 0;
-      for (int i = 0; i < 200; ++i) {
+      for (int i = 0; i < 100; ++i) {
         s = (s0 + s1) / 2;
         if (s == s0 || s == s1) break;
         const double ratio0 = n0 / (s + r0), ratio1 = z1 / (s + 1);
