@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "svga/draw/curve_plot.h"
 #include "svga/draw/ellipse.h"
@@ -53,6 +54,11 @@ int32_t OctantOfValues(Int gx, Int gy) {
   const int32_t flatter = my < mx ? 1 : 0;
   if (gx >= 0) return gy >= 0 ? 4 - flatter : 1 + flatter;
   return gy > 0 ? 5 + flatter : 8 - flatter;
+}
+
+inline int64_t Distance(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const int64_t p = std::llabs(x1 - x2), q = std::llabs(y1 - y2);
+  return p > q ? p + (q >> 1) : q + (p >> 1);
 }
 
 Wide Magnitude(Wide value) { return value < 0 ? -value : value; }
@@ -94,7 +100,7 @@ template <typename Int>
 struct Walker {
   int64_t x = 0, y = 0;
   Int d = 0, u = 0, v = 0, k1 = 0, k2 = 0, k3 = 0;
-  int32_t side_x = 0, side_y = 0, diag_x = 0, diag_y = 0;
+  int64_t side_x = 0, side_y = 0, diag_x = 0, diag_y = 0;
   int32_t octant = 1;
 
   // Odd octants stay while 2v <= k2 and step sideways while d < 0; even octants stay while
@@ -107,21 +113,35 @@ struct Walker {
       return 2 * u < k2;
     }
   }
+  // The side step or the diagonal one, chosen without a branch for 64-bit terms: which
+  // step the walk takes is as good as random to a predictor. The mask is all ones for the
+  // side step (odd octants: d < 0, even ones: d > 0); the chain from one decision to the
+  // next stays a shift, an and and an addition long.
   template <bool odd>
   void step() {
-    const bool side = odd ? d < 0 : d > 0;
-    if (side) {
-      x += side_x;
-      y += side_y;
-      u += k1;
-      v += k2;
-      d += u;
+    if constexpr (std::is_same_v<Int, int64_t>) {
+      const int64_t side = odd ? d >> 63 : (-d) >> 63;
+      const int64_t u_side = u + k1, v_diag = v + k3;
+      d += v_diag + ((u_side - v_diag) & side);
+      x += diag_x + ((side_x - diag_x) & side);
+      y += diag_y + ((side_y - diag_y) & side);
+      u += k2 + ((k1 - k2) & side);
+      v += k3 + ((k2 - k3) & side);
     } else {
-      x += diag_x;
-      y += diag_y;
-      u += k2;
-      v += k3;
-      d += v;
+      const bool side = odd ? d < 0 : d > 0;
+      if (side) {
+        x += side_x;
+        y += side_y;
+        u += k1;
+        v += k2;
+        d += u;
+      } else {
+        x += diag_x;
+        y += diag_y;
+        u += k2;
+        v += k3;
+        d += v;
+      }
     }
   }
   // Carries the terms over the boundary into the next octant; every right-hand side uses
@@ -134,7 +154,7 @@ struct Walker {
       v = v0 - k2_0 + k3_0 / 2;
       k1 = k1 - 2 * k2_0 + k3_0;
       k2 = k3_0 - k2_0;
-      const int32_t turned = -side_y;
+      const int64_t turned = -side_y;
       side_y = side_x;
       side_x = turned;
     } else {
@@ -144,7 +164,7 @@ struct Walker {
       u = u + t;
       k3 = k3 + 4 * t;
       k2 = k1 + t;
-      const int32_t turned = -diag_y;
+      const int64_t turned = -diag_y;
       diag_y = diag_x;
       diag_x = turned;
     }
@@ -221,26 +241,38 @@ Start SetUp(const Coefficients& c, LatticePoint start, LatticePoint end, Closure
   return s;
 }
 
+// The walker and the plot are copied in, so that the stores of the plot cannot alias them
+// and everything stays in registers.
 template <typename Int, bool odd, typename Plot>
-bool WalkOctant(Walker<Int>& w, const WalkBox& box, int32_t cx, int32_t cy, const Plot& plot) {
+bool WalkOctant(Walker<Int>& walker, const WalkBox& box, int32_t cx, int32_t cy,
+                const Plot& plot_in) {
+  Walker<Int> w = walker;
+  const Plot plot = plot_in;
+  bool inside = true;
   while (w.template inOctant<odd>()) {
     plot(cx + w.x, cy + w.y);
     w.template step<odd>();
-    if (!box.holds(w.x, w.y)) return false;
+    if (!box.holds(w.x, w.y)) {
+      inside = false;
+      break;
+    }
   }
-  return true;
+  walker = w;
+  return inside;
 }
 
 // The last octant: on towards the end point while the distance to it does not grow.
 template <typename Int, bool odd, typename Plot>
-void WalkToEnd(Walker<Int>& w, LatticePoint end, const WalkBox& box, int32_t cx, int32_t cy,
-               const Plot& plot) {
-  int64_t distance = QuickDistance(end.x, end.y, w.x, w.y);
+void WalkToEnd(Walker<Int>& walker, LatticePoint end, const WalkBox& box, int32_t cx, int32_t cy,
+               const Plot& plot_in) {
+  Walker<Int> w = walker;
+  const Plot plot = plot_in;
+  int64_t distance = Distance(end.x, end.y, w.x, w.y);
   while (w.template inOctant<odd>() && (w.x != end.x || w.y != end.y)) {
     plot(cx + w.x, cy + w.y);
     w.template step<odd>();
     if (!box.holds(w.x, w.y)) return;
-    const int64_t now = QuickDistance(end.x, end.y, w.x, w.y);
+    const int64_t now = Distance(end.x, end.y, w.x, w.y);
     if (now > distance) return;
     distance = now;
   }
@@ -314,8 +346,7 @@ void Walk(const Coefficients& conic, LatticePoint start, LatticePoint end, int32
 int32_t OctantOf(int64_t gx, int64_t gy) { return OctantOfValues(Wide{gx}, Wide{gy}); }
 
 int64_t QuickDistance(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  const int64_t p = std::llabs(x1 - x2), q = std::llabs(y1 - y2);
-  return p > q ? p + (q >> 1) : q + (p >> 1);
+  return Distance(x1, y1, x2, y2);
 }
 
 }  // namespace svga::conic

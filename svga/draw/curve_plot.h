@@ -57,11 +57,17 @@ class TablePlot {
   ViewTest view_;
 };
 
-// Stores into the write window, which holds every pixel of the view.
+// Stores into the write window, which holds every pixel of the view. The address of
+// pixel (0, 0) through the window is kept as an integer: it may lie outside the window
+// (a page origin past the view), and only addresses of pixels in the view are formed.
 class DirectPlot {
  public:
   DirectPlot(int32_t colour, const ViewTest& view)
-      : colour_(static_cast<uint8_t>(colour)), view_(view) {}
+      : origin_(reinterpret_cast<intptr_t>(gs.w_window) +
+                (intptr_t{gs.page_origin} - gs.w_win_start)),
+        bpr_(gs.bpr),
+        colour_(static_cast<uint8_t>(colour)),
+        view_(view) {}
   // True when the SVGA256 putPixel is installed and the window holds the whole view.
   static bool Applies(const ViewTest& view) {
     if (view.empty || gs.routines.putPixelPoly != svga256::putPixel || gs.w_window == nullptr) {
@@ -75,10 +81,12 @@ class DirectPlot {
   bool usable() const { return true; }
   void operator()(int64_t x, int64_t y) const {
     if (!view_.holds(x, y)) return;
-    *WriteByte(PixelOffset(static_cast<int32_t>(x), static_cast<int32_t>(y))) = colour_;
+    *reinterpret_cast<uint8_t*>(origin_ + static_cast<intptr_t>(y * bpr_ + x)) = colour_;
   }
 
  private:
+  intptr_t origin_;
+  int64_t bpr_;
   uint8_t colour_;
   ViewTest view_;
 };
