@@ -95,55 +95,15 @@ WalkBox BoxFor(const Coefficients& c, LatticePoint start, LatticePoint end) {
   return box;
 }
 
-// The walk's state: position, decision term, first and second differences, steps.
+// The walk's state: position, decision term, first and second differences. The step
+// directions are those of the octant's row of kOctantSteps: the carrying over at an octant
+// change turns them exactly as that table's next row has them.
 template <typename Int>
 struct Walker {
   int64_t x = 0, y = 0;
   Int d = 0, u = 0, v = 0, k1 = 0, k2 = 0, k3 = 0;
-  int64_t side_x = 0, side_y = 0, diag_x = 0, diag_y = 0;
   int32_t octant = 1;
 
-  // Odd octants stay while 2v <= k2 and step sideways while d < 0; even octants stay while
-  // 2u < k2 and step sideways while d > 0.
-  template <bool odd>
-  bool inOctant() const {
-    if constexpr (odd) {
-      return 2 * v <= k2;
-    } else {
-      return 2 * u < k2;
-    }
-  }
-  // The side step or the diagonal one, chosen without a branch for 64-bit terms: which
-  // step the walk takes is as good as random to a predictor. The mask is all ones for the
-  // side step (odd octants: d < 0, even ones: d > 0); the chain from one decision to the
-  // next stays a shift, an and and an addition long.
-  template <bool odd>
-  void step() {
-    if constexpr (std::is_same_v<Int, int64_t>) {
-      const int64_t side = odd ? d >> 63 : (-d) >> 63;
-      const int64_t u_side = u + k1, v_diag = v + k3;
-      d += v_diag + ((u_side - v_diag) & side);
-      x += diag_x + ((side_x - diag_x) & side);
-      y += diag_y + ((side_y - diag_y) & side);
-      u += k2 + ((k1 - k2) & side);
-      v += k3 + ((k2 - k3) & side);
-    } else {
-      const bool side = odd ? d < 0 : d > 0;
-      if (side) {
-        x += side_x;
-        y += side_y;
-        u += k1;
-        v += k2;
-        d += u;
-      } else {
-        x += diag_x;
-        y += diag_y;
-        u += k2;
-        v += k3;
-        d += v;
-      }
-    }
-  }
   // Carries the terms over the boundary into the next octant; every right-hand side uses
   // the values from before the change.
   void nextOctant() {
@@ -154,9 +114,6 @@ struct Walker {
       v = v0 - k2_0 + k3_0 / 2;
       k1 = k1 - 2 * k2_0 + k3_0;
       k2 = k3_0 - k2_0;
-      const int64_t turned = -side_y;
-      side_y = side_x;
-      side_x = turned;
     } else {
       const Int t = k1 - k2;
       d = d + u - v + t;
@@ -164,13 +121,34 @@ struct Walker {
       u = u + t;
       k3 = k3 + 4 * t;
       k2 = k1 + t;
-      const int64_t turned = -diag_y;
-      diag_y = diag_x;
-      diag_x = turned;
     }
     octant = (octant & 7) + 1;
   }
 };
+
+// Odd octants stay while 2v <= k2 and step sideways while d < 0; even octants stay while
+// 2u < k2 and step sideways while d > 0.
+template <typename Int>
+bool InOctant(bool odd, Int u, Int v, Int k2) {
+  return odd ? 2 * v <= k2 : 2 * u < k2;
+}
+
+// One step in the octant, for 128-bit terms.
+inline void Step(const OctantSteps& steps, bool odd, Walker<Wide>& w) {
+  if (odd ? w.d < 0 : w.d > 0) {
+    w.x += steps.side_x;
+    w.y += steps.side_y;
+    w.u += w.k1;
+    w.v += w.k2;
+    w.d += w.u;
+  } else {
+    w.x += steps.diag_x;
+    w.y += steps.diag_y;
+    w.u += w.k2;
+    w.v += w.k3;
+    w.d += w.v;
+  }
+}
 
 // Everything the walk starts from, worked out in 128 bits.
 struct Start {
@@ -193,10 +171,6 @@ Start SetUp(const Coefficients& c, LatticePoint start, LatticePoint end, Closure
   w.y = start.y;
   w.octant = OctantOfValues(gx, gy);
   const OctantSteps& steps = kOctantSteps[static_cast<size_t>(w.octant - 1)];
-  w.side_x = steps.side_x;
-  w.side_y = steps.side_y;
-  w.diag_x = steps.diag_x;
-  w.diag_y = steps.diag_y;
 
   // The decision terms at the first midpoint. The octants whose side step is along x
   // (1, 4, 5, 8) weigh x by one and y by a half; the others the other way round. The signs
@@ -241,57 +215,102 @@ Start SetUp(const Coefficients& c, LatticePoint start, LatticePoint end, Closure
   return s;
 }
 
-// The walker and the plot are copied in, so that the stores of the plot cannot alias them
-// and everything stays in registers.
-template <typename Int, bool odd, typename Plot>
-bool WalkOctant(Walker<Int>& walker, const WalkBox& box, int32_t cx, int32_t cy,
-                const Plot& plot_in) {
-  Walker<Int> w = walker;
+// The walk through one octant on 64-bit terms, the octant a constant. The terms live in
+// locals, so that the plot's stores cannot alias them. Both steps are worked out and one
+// taken by a mask, without a branch: which step the walk takes is as good as random to a
+// predictor. The mask is all ones for the side step (odd octants: d < 0, even: d > 0).
+// Within an octant x and y only move the octant's ways, so only those sides of the box
+// can be left. With an end point the walk stops on it or where the distance to it grows.
+enum class Until { octant_end, end_point };
+enum class Outcome { octant_done, stopped };
+
+template <int32_t octant, Until until, typename Plot>
+Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end,
+                   const Plot& plot_in) {
+  constexpr OctantSteps steps = kOctantSteps[octant - 1];
+  constexpr bool odd = (octant & 1) != 0;
+  constexpr int64_t dx = steps.diag_x, dy = steps.diag_y;
+  constexpr int64_t side_dx = steps.side_x - steps.diag_x, side_dy = steps.side_y - steps.diag_y;
   const Plot plot = plot_in;
-  bool inside = true;
-  while (w.template inOctant<odd>()) {
-    plot(cx + w.x, cy + w.y);
-    w.template step<odd>();
-    if (!box.holds(w.x, w.y)) {
-      inside = false;
+  int64_t x = walker.x, y = walker.y, d = walker.d, u = walker.u, v = walker.v;
+  const int64_t k1 = walker.k1, k2 = walker.k2, k3 = walker.k3;
+  const int64_t k12 = k1 - k2, k23 = k2 - k3;
+  const int64_t x_limit = dx > 0 ? box.half_width : -box.half_width;
+  const int64_t y_limit = dy > 0 ? box.half_height : -box.half_height;
+  int64_t distance = Distance(end.x, end.y, x, y);
+  Outcome outcome = Outcome::octant_done;
+  while (InOctant(odd, u, v, k2)) {
+    if (until == Until::end_point && x == end.x && y == end.y) {
+      outcome = Outcome::stopped;
       break;
     }
+    plot(x, y);
+    const int64_t side = odd ? d >> 63 : (-d) >> 63;
+    const int64_t u_side = u + k1, v_diag = v + k3;
+    d += v_diag + ((u_side - v_diag) & side);
+    x += dx + (side_dx & side);
+    y += dy + (side_dy & side);
+    u += k2 + (k12 & side);
+    v += k3 + (k23 & side);
+    if ((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit)) {
+      outcome = Outcome::stopped;
+      break;
+    }
+    if (until == Until::end_point) {
+      const int64_t now = Distance(end.x, end.y, x, y);
+      if (now > distance) {
+        outcome = Outcome::stopped;
+        break;
+      }
+      distance = now;
+    }
   }
-  walker = w;
-  return inside;
+  walker.x = x;
+  walker.y = y;
+  walker.d = d;
+  walker.u = u;
+  walker.v = v;
+  return outcome;
 }
 
-// The last octant: on towards the end point while the distance to it does not grow.
-template <typename Int, bool odd, typename Plot>
-void WalkToEnd(Walker<Int>& walker, LatticePoint end, const WalkBox& box, int32_t cx, int32_t cy,
-               const Plot& plot_in) {
-  Walker<Int> w = walker;
-  const Plot plot = plot_in;
+template <Until until, typename Plot>
+Outcome WalkOctant(Walker<int64_t>& w, const WalkBox& box, LatticePoint end, const Plot& plot) {
+  using Kernel = Outcome (*)(Walker<int64_t>&, const WalkBox&, LatticePoint, const Plot&);
+  static constexpr std::array<Kernel, 8> kernels{
+      WalkNarrow<1, until, Plot>, WalkNarrow<2, until, Plot>, WalkNarrow<3, until, Plot>,
+      WalkNarrow<4, until, Plot>, WalkNarrow<5, until, Plot>, WalkNarrow<6, until, Plot>,
+      WalkNarrow<7, until, Plot>, WalkNarrow<8, until, Plot>};
+  return kernels[static_cast<size_t>(w.octant - 1)](w, box, end, plot);
+}
+
+// The same on 128-bit terms, for the few conics whose terms could outgrow 64 bits.
+template <Until until, typename Plot>
+Outcome WalkOctant(Walker<Wide>& w, const WalkBox& box, LatticePoint end, const Plot& plot) {
+  const OctantSteps& steps = kOctantSteps[static_cast<size_t>(w.octant - 1)];
+  const bool odd = (w.octant & 1) != 0;
   int64_t distance = Distance(end.x, end.y, w.x, w.y);
-  while (w.template inOctant<odd>() && (w.x != end.x || w.y != end.y)) {
-    plot(cx + w.x, cy + w.y);
-    w.template step<odd>();
-    if (!box.holds(w.x, w.y)) return;
-    const int64_t now = Distance(end.x, end.y, w.x, w.y);
-    if (now > distance) return;
-    distance = now;
+  while (InOctant(odd, w.u, w.v, w.k2)) {
+    if (until == Until::end_point && w.x == end.x && w.y == end.y) return Outcome::stopped;
+    plot(w.x, w.y);
+    Step(steps, odd, w);
+    if (!box.holds(w.x, w.y)) return Outcome::stopped;
+    if (until == Until::end_point) {
+      const int64_t now = Distance(end.x, end.y, w.x, w.y);
+      if (now > distance) return Outcome::stopped;
+      distance = now;
+    }
   }
+  return Outcome::octant_done;
 }
 
 template <typename Int, typename Plot>
-void Trace(Walker<Int> w, int32_t octant_changes, LatticePoint end, const WalkBox& box, int32_t cx,
-           int32_t cy, const Plot& plot) {
+void Trace(Walker<Int> w, int32_t octant_changes, LatticePoint end, const WalkBox& box,
+           const Plot& plot) {
   for (; octant_changes > 0; --octant_changes) {
-    const bool inside = (w.octant & 1) != 0 ? WalkOctant<Int, true>(w, box, cx, cy, plot)
-                                            : WalkOctant<Int, false>(w, box, cx, cy, plot);
-    if (!inside) return;
+    if (WalkOctant<Until::octant_end>(w, box, end, plot) == Outcome::stopped) return;
     w.nextOctant();
   }
-  if ((w.octant & 1) != 0) {
-    WalkToEnd<Int, true>(w, end, box, cx, cy, plot);
-  } else {
-    WalkToEnd<Int, false>(w, end, box, cx, cy, plot);
-  }
+  WalkOctant<Until::end_point>(w, box, end, plot);
 }
 
 Walker<int64_t> Narrowed(const Walker<Wide>& w) {
@@ -304,10 +323,6 @@ Walker<int64_t> Narrowed(const Walker<Wide>& w) {
   n.k1 = static_cast<int64_t>(w.k1);
   n.k2 = static_cast<int64_t>(w.k2);
   n.k3 = static_cast<int64_t>(w.k3);
-  n.side_x = w.side_x;
-  n.side_y = w.side_y;
-  n.diag_x = w.diag_x;
-  n.diag_y = w.diag_y;
   n.octant = w.octant;
   return n;
 }
@@ -334,11 +349,11 @@ void Walk(const Coefficients& conic, LatticePoint start, LatticePoint end, int32
     return;
   }
   const Start s = SetUp(conic, start, end, closure, box);
-  curve::WithPlot(colour, [&](const auto& plot) {
+  curve::WithPlot(colour, cx, cy, [&](const auto& plot) {
     if (s.bound < kNarrowReach) {
-      Trace(Narrowed(s.walker), s.octant_changes, end, box, cx, cy, plot);
+      Trace(Narrowed(s.walker), s.octant_changes, end, box, plot);
     } else {
-      Trace(s.walker, s.octant_changes, end, box, cx, cy, plot);
+      Trace(s.walker, s.octant_changes, end, box, plot);
     }
   });
 }

@@ -34,6 +34,13 @@ struct ViewTest {
   bool holds(int64_t x, int64_t y) const {
     return static_cast<uint64_t>(x - x1) <= width && static_cast<uint64_t>(y - y1) <= height;
   }
+  // The same view for coordinates relative to (cx, cy).
+  ViewTest around(int64_t cx, int64_t cy) const {
+    ViewTest moved = *this;
+    moved.x1 -= cx;
+    moved.y1 -= cy;
+    return moved;
+  }
   // Whether any pixel of the box [x_low, x_high] x [y_low, y_high] lies in the view.
   bool meets(int64_t x_low, int64_t y_low, int64_t x_high, int64_t y_high) const {
     return !empty && x_high >= x1 && x_low <= x1 + static_cast<int64_t>(width) && y_high >= y1 &&
@@ -41,33 +48,39 @@ struct ViewTest {
   }
 };
 
-// Plots through the routine table.
+// Plots through the routine table; coordinates relative to a centre.
 class TablePlot {
  public:
-  TablePlot(int32_t colour, const ViewTest& view)
-      : routine_(gs.routines.putPixelPoly), colour_(colour), view_(view) {}
+  TablePlot(int32_t colour, const ViewTest& view, int64_t cx, int64_t cy)
+      : routine_(gs.routines.putPixelPoly),
+        colour_(colour),
+        cx_(cx),
+        cy_(cy),
+        view_(view.around(cx, cy)) {}
   bool usable() const { return routine_ != nullptr && !view_.empty; }
   void operator()(int64_t x, int64_t y) const {
-    if (view_.holds(x, y)) routine_(static_cast<int32_t>(x), static_cast<int32_t>(y), colour_);
+    if (!view_.holds(x, y)) return;
+    routine_(static_cast<int32_t>(cx_ + x), static_cast<int32_t>(cy_ + y), colour_);
   }
 
  private:
   PixelRoutine routine_;
   int32_t colour_;
+  int64_t cx_, cy_;
   ViewTest view_;
 };
 
-// Stores into the write window, which holds every pixel of the view. The address of
-// pixel (0, 0) through the window is kept as an integer: it may lie outside the window
-// (a page origin past the view), and only addresses of pixels in the view are formed.
+// Stores into the write window, which holds every pixel of the view; coordinates relative
+// to a centre. The address of the centre through the window is kept as an integer: it may
+// lie far outside the window, and only addresses of pixels in the view are formed.
 class DirectPlot {
  public:
-  DirectPlot(int32_t colour, const ViewTest& view)
+  DirectPlot(int32_t colour, const ViewTest& view, int64_t cx, int64_t cy)
       : origin_(reinterpret_cast<intptr_t>(gs.w_window) +
-                (intptr_t{gs.page_origin} - gs.w_win_start)),
+                static_cast<intptr_t>(int64_t{gs.page_origin} - gs.w_win_start + cy * gs.bpr + cx)),
         bpr_(gs.bpr),
         colour_(static_cast<uint8_t>(colour)),
-        view_(view) {}
+        view_(view.around(cx, cy)) {}
   // True when the SVGA256 putPixel is installed and the window holds the whole view.
   static bool Applies(const ViewTest& view) {
     if (view.empty || gs.routines.putPixelPoly != svga256::putPixel || gs.w_window == nullptr) {
@@ -91,15 +104,15 @@ class DirectPlot {
   ViewTest view_;
 };
 
-// Calls trace(plot) with the plot that applies now.
+// Calls trace(plot) with the plot that applies now, for coordinates relative to (cx, cy).
 template <typename Trace>
-void WithPlot(int32_t colour, Trace&& trace) {
+void WithPlot(int32_t colour, int64_t cx, int64_t cy, Trace&& trace) {
   const ViewTest view = ViewTest::Current();
   if (DirectPlot::Applies(view)) {
-    trace(DirectPlot(colour, view));
+    trace(DirectPlot(colour, view, cx, cy));
     return;
   }
-  TablePlot plot(colour, view);
+  TablePlot plot(colour, view, cx, cy);
   if (plot.usable()) trace(plot);
 }
 

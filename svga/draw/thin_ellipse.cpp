@@ -262,7 +262,7 @@ void DrawThinEllipse(int32_t ux, int32_t uy, int32_t cx, int32_t cy, const Angle
                   int64_t{cy} + extent_y)) {
     return;
   }
-  curve::WithPlot(colour, [&](const auto& plot) { Trace(curve, start, end, plot); });
+  curve::WithPlot(colour, 0, 0, [&](const auto& plot) { Trace(curve, start, end, plot); });
 }
 
 }  // namespace svga
