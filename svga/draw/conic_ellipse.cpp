@@ -63,9 +63,9 @@ bool DescribedCoefficients(int64_t a, int64_t b, Angle theta, EllipseConic& out)
   // The walk scales by 4 and works with the gradient (at most 2·sqrt(4(p + r)·4|f|) on the
   // curve), twice the first differences and three times the second.
   const int64_t weight = std::llabs(e.p) + std::llabs(e.q) + std::llabs(e.r);
-  const long double gradient = 2 * std::sqrt(4.0L * (std::llabs(e.p) + std::llabs(e.r)) * 4.0L *
-                                             static_cast<long double>(-e.f));
-  if (!Fits32(96 * weight) || gradient * 4 >= static_cast<long double>(kInt32Reach) ||
+  const double gradient =
+      2 * std::sqrt(4.0 * (std::llabs(e.p) + std::llabs(e.r)) * 4.0 * static_cast<double>(-e.f));
+  if (!Fits32(96 * weight) || gradient * 4 >= static_cast<double>(kInt32Reach) ||
       !Fits32(e.r << 12) || e.r <= 0) {
     return false;
   }
@@ -89,8 +89,7 @@ EllipseConic FineCoefficients(int64_t a, int64_t b, Angle theta) {
   out.c.r = static_cast<int64_t>((s * s * k.ku + c * c * k.kv + half) >> 32);
   out.c.q = static_cast<int64_t>((2 * c * s * (k.ku - k.kv) + half) >> 32);
   out.c.f = k.f;
-  const long double height =
-      std::sqrt(static_cast<long double>(-out.c.f) / static_cast<long double>(out.c.r));
+  const double height = std::sqrt(static_cast<double>(-out.c.f) / static_cast<double>(out.c.r));
   out.top = std::llround(height);
   return out;
 }

@@ -74,17 +74,15 @@ struct WalkBox {
 };
 
 WalkBox BoxFor(const Coefficients& c, LatticePoint start, LatticePoint end) {
-  const long double p = static_cast<long double>(c.p), q = static_cast<long double>(c.q);
-  const long double r = static_cast<long double>(c.r), f = static_cast<long double>(c.f);
-  const long double determinant = 4 * p * r - q * q;
-  const long double reach = static_cast<long double>(kPointReach);
+  const double p = static_cast<double>(c.p), q = static_cast<double>(c.q);
+  const double r = static_cast<double>(c.r), f = static_cast<double>(c.f);
+  const double determinant = 4 * p * r - q * q;
+  const double reach = static_cast<double>(kPointReach);
   WalkBox box;
   if (determinant > 0 && f < 0 && p > 0) {
     // Extremes of p x² + q x y + r y² = -f: x² = -4 r f / (4 p r - q²), likewise y.
-    box.half_width =
-        static_cast<int64_t>(std::min<long double>(std::sqrt(-4 * r * f / determinant), reach));
-    box.half_height =
-        static_cast<int64_t>(std::min<long double>(std::sqrt(-4 * p * f / determinant), reach));
+    box.half_width = static_cast<int64_t>(std::min(std::sqrt(-4 * r * f / determinant), reach));
+    box.half_height = static_cast<int64_t>(std::min(std::sqrt(-4 * p * f / determinant), reach));
   } else {
     const int64_t ends =
         std::max({std::llabs(start.x), std::llabs(start.y), std::llabs(end.x), std::llabs(end.y)});
@@ -237,12 +235,24 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
   const int64_t k12 = k1 - k2, k23 = k2 - k3;
   const int64_t x_limit = dx > 0 ? box.half_width : -box.half_width;
   const int64_t y_limit = dy > 0 ? box.half_height : -box.half_height;
+  // While the end lies strictly ahead on both axes a step cannot take the walk further
+  // from it (each coordinate moves by at most one, towards it), so the distance is only
+  // worked out again once it no longer does.
   int64_t distance = Distance(end.x, end.y, x, y);
+  bool distance_stale = false;
   Outcome outcome = Outcome::octant_done;
   while (InOctant(odd, u, v, k2)) {
-    if (until == Until::end_point && x == end.x && y == end.y) {
-      outcome = Outcome::stopped;
-      break;
+    bool ahead = false;
+    if (until == Until::end_point) {
+      ahead = (dx > 0 ? x < end.x : x > end.x) && (dy > 0 ? y < end.y : y > end.y);
+      if (!ahead) {
+        if (x == end.x && y == end.y) {
+          outcome = Outcome::stopped;
+          break;
+        }
+        if (distance_stale) distance = Distance(end.x, end.y, x, y);
+        distance_stale = false;
+      }
     }
     plot(x, y);
     const int64_t side = odd ? d >> 63 : (-d) >> 63;
@@ -257,6 +267,10 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
       break;
     }
     if (until == Until::end_point) {
+      if (ahead) {
+        distance_stale = true;
+        continue;
+      }
       const int64_t now = Distance(end.x, end.y, x, y);
       if (now > distance) {
         outcome = Outcome::stopped;

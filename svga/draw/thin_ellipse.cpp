@@ -36,6 +36,8 @@ constexpr int64_t kHalf = 0x8000;
 constexpr int64_t kLongestStep = 2 * kFullTurn;
 
 int64_t Mul16(int64_t m, int64_t n) { return static_cast<int64_t>((Wide{m} * n) >> 16); }
+// The same where the product fits 64 bits: a sine or cosine times a position within reach.
+int64_t MulTrig(int64_t trig, int64_t position) { return (trig * position) >> 16; }
 int64_t PixelOf(int64_t position) { return position >> 16; }
 
 struct Position {
@@ -48,7 +50,7 @@ struct ThinCurve {
   Position at(int64_t t) const {
     const Angle angle = static_cast<Angle>(t & 0xFFFF);
     const int64_t c = numeric::Cos(angle), s = numeric::Sin(angle);
-    return {cx + Mul16(c, ux) + Mul16(s, vx), cy + Mul16(c, uy) + Mul16(s, vy)};
+    return {cx + MulTrig(c, ux) + MulTrig(s, vx), cy + MulTrig(c, uy) + MulTrig(s, vy)};
   }
 };
 
