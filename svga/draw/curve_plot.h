@@ -70,9 +70,14 @@ class TablePlot {
   ViewTest view_;
 };
 
+// Whether a plot tests each pixel against the view: not when every pixel the tracer can
+// plot is known to lie in it.
+enum class Clip { each_pixel, none };
+
 // Stores into the write window, which holds every pixel of the view; coordinates relative
 // to a centre. The address of the centre through the window is kept as an integer: it may
 // lie far outside the window, and only addresses of pixels in the view are formed.
+template <Clip clip>
 class DirectPlot {
  public:
   DirectPlot(int32_t colour, const ViewTest& view, int64_t cx, int64_t cy)
@@ -81,19 +86,9 @@ class DirectPlot {
         bpr_(gs.bpr),
         colour_(static_cast<uint8_t>(colour)),
         view_(view.around(cx, cy)) {}
-  // True when the SVGA256 putPixel is installed and the window holds the whole view.
-  static bool Applies(const ViewTest& view) {
-    if (view.empty || gs.routines.putPixelPoly != svga256::putPixel || gs.w_window == nullptr) {
-      return false;
-    }
-    return WriteWindowHolds(PixelOffset(gs.viewx1, gs.viewy1)) &&
-           WriteWindowHolds(PixelOffset(gs.viewx2, gs.viewy2)) &&
-           WriteWindowHolds(PixelOffset(gs.viewx2, gs.viewy1)) &&
-           WriteWindowHolds(PixelOffset(gs.viewx1, gs.viewy2));
-  }
   bool usable() const { return true; }
   void operator()(int64_t x, int64_t y) const {
-    if (!view_.holds(x, y)) return;
+    if (clip == Clip::each_pixel && !view_.holds(x, y)) return;
     *reinterpret_cast<uint8_t*>(origin_ + static_cast<intptr_t>(y * bpr_ + x)) = colour_;
   }
 
@@ -104,12 +99,31 @@ class DirectPlot {
   ViewTest view_;
 };
 
-// Calls trace(plot) with the plot that applies now, for coordinates relative to (cx, cy).
+// True when the SVGA256 putPixel is installed and the write window holds the whole view:
+// a store is then what that putPixel would do.
+inline bool StoresDirectly(const ViewTest& view) {
+  if (view.empty || gs.routines.putPixelPoly != svga256::putPixel || gs.w_window == nullptr) {
+    return false;
+  }
+  return WriteWindowHolds(PixelOffset(gs.viewx1, gs.viewy1)) &&
+         WriteWindowHolds(PixelOffset(gs.viewx2, gs.viewy2)) &&
+         WriteWindowHolds(PixelOffset(gs.viewx2, gs.viewy1)) &&
+         WriteWindowHolds(PixelOffset(gs.viewx1, gs.viewy2));
+}
+
+// Calls trace(plot) with the plot that applies now, for coordinates relative to (cx, cy);
+// every pixel the tracer plots lies within reach_x, reach_y of the centre.
 template <typename Trace>
-void WithPlot(int32_t colour, int64_t cx, int64_t cy, Trace&& trace) {
+void WithPlot(int32_t colour, int64_t cx, int64_t cy, int64_t reach_x, int64_t reach_y,
+              Trace&& trace) {
   const ViewTest view = ViewTest::Current();
-  if (DirectPlot::Applies(view)) {
-    trace(DirectPlot(colour, view, cx, cy));
+  if (StoresDirectly(view)) {
+    const ViewTest around = view.around(cx, cy);
+    if (around.holds(-reach_x, -reach_y) && around.holds(reach_x, reach_y)) {
+      trace(DirectPlot<Clip::none>(colour, view, cx, cy));
+    } else {
+      trace(DirectPlot<Clip::each_pixel>(colour, view, cx, cy));
+    }
     return;
   }
   TablePlot plot(colour, view, cx, cy);

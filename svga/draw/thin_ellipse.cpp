@@ -188,8 +188,11 @@ void Bridge(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Plot& plot) {
   }
 }
 
+// The tracer works in pixels of the screen; the plot takes them relative to the centre.
 template <typename Plot>
-void Trace(const ThinCurve& curve, int64_t start, int64_t end, const Plot& plot) {
+void Trace(const ThinCurve& curve, int64_t start, int64_t end, int64_t cx, int64_t cy,
+           const Plot& relative_plot) {
+  const auto plot = [&](int64_t x, int64_t y) { relative_plot(x - cx, y - cy); };
   Tracer tr;
   tr.curve = curve;
   tr.t = start;
@@ -264,7 +267,8 @@ void DrawThinEllipse(int32_t ux, int32_t uy, int32_t cx, int32_t cy, const Angle
                   int64_t{cy} + extent_y)) {
     return;
   }
-  curve::WithPlot(colour, 0, 0, [&](const auto& plot) { Trace(curve, start, end, plot); });
+  curve::WithPlot(colour, cx, cy, extent_x, extent_y,
+                  [&](const auto& plot) { Trace(curve, start, end, cx, cy, plot); });
 }
 
 }  // namespace svga
