@@ -254,15 +254,33 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
         distance_stale = false;
       }
     }
+    // A step; false where it leaves the box.
+    const auto advance = [&] {
+      const int64_t side = odd ? d >> 63 : (-d) >> 63;
+      const int64_t u_side = u + k1, v_diag = v + k3;
+      d += v_diag + ((u_side - v_diag) & side);
+      x += dx + (side_dx & side);
+      y += dy + (side_dy & side);
+      u += k2 + (k12 & side);
+      v += k3 + (k23 & side);
+      return !((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit));
+    };
+    if (until == Until::octant_end && !plot.visible(x, y)) {
+      // The pixels of this and the next run - 1 steps lie outside the view: walk them
+      // without plotting.
+      int64_t run = plot.darkRun(x, y, dx, dy);
+      bool inside = true;
+      do {
+        inside = advance();
+      } while (inside && --run > 0 && InOctant(odd, u, v, k2));
+      if (!inside) {
+        outcome = Outcome::stopped;
+        break;
+      }
+      continue;
+    }
     plot(x, y);
-    const int64_t side = odd ? d >> 63 : (-d) >> 63;
-    const int64_t u_side = u + k1, v_diag = v + k3;
-    d += v_diag + ((u_side - v_diag) & side);
-    x += dx + (side_dx & side);
-    y += dy + (side_dy & side);
-    u += k2 + (k12 & side);
-    v += k3 + (k23 & side);
-    if ((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit)) {
+    if (!advance()) {
       outcome = Outcome::stopped;
       break;
     }

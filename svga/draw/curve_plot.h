@@ -7,6 +7,7 @@
 // directly, which is what that putPixel would do for it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "svga/banking/bank_tracking.h"
@@ -41,6 +42,19 @@ struct ViewTest {
     moved.y1 -= cy;
     return moved;
   }
+  // How many pixels from (x, y) on lie outside the view for certain, when x moves by 0 or
+  // step_x and y by 0 or step_y at each step (the steps of one octant): an axis outside
+  // the view on the side the walk moves away from stays outside.
+  int64_t darkRun(int64_t x, int64_t y, int64_t step_x, int64_t step_y) const {
+    constexpr int64_t kForEver = INT64_MAX;
+    const int64_t x2 = x1 + static_cast<int64_t>(width), y2 = y1 + static_cast<int64_t>(height);
+    int64_t run = 0;
+    if (x < x1) run = std::max(run, step_x > 0 ? x1 - x : kForEver);
+    if (x > x2) run = std::max(run, step_x < 0 ? x - x2 : kForEver);
+    if (y < y1) run = std::max(run, step_y > 0 ? y1 - y : kForEver);
+    if (y > y2) run = std::max(run, step_y < 0 ? y - y2 : kForEver);
+    return run;
+  }
   // Whether any pixel of the box [x_low, x_high] x [y_low, y_high] lies in the view.
   bool meets(int64_t x_low, int64_t y_low, int64_t x_high, int64_t y_high) const {
     return !empty && x_high >= x1 && x_low <= x1 + static_cast<int64_t>(width) && y_high >= y1 &&
@@ -58,6 +72,10 @@ class TablePlot {
         cy_(cy),
         view_(view.around(cx, cy)) {}
   bool usable() const { return routine_ != nullptr && !view_.empty; }
+  bool visible(int64_t x, int64_t y) const { return view_.holds(x, y); }
+  int64_t darkRun(int64_t x, int64_t y, int64_t step_x, int64_t step_y) const {
+    return view_.darkRun(x, y, step_x, step_y);
+  }
   void operator()(int64_t x, int64_t y) const {
     if (!view_.holds(x, y)) return;
     routine_(static_cast<int32_t>(cx_ + x), static_cast<int32_t>(cy_ + y), colour_);
@@ -87,6 +105,10 @@ class DirectPlot {
         colour_(static_cast<uint8_t>(colour)),
         view_(view.around(cx, cy)) {}
   bool usable() const { return true; }
+  bool visible(int64_t x, int64_t y) const { return clip == Clip::none || view_.holds(x, y); }
+  int64_t darkRun(int64_t x, int64_t y, int64_t step_x, int64_t step_y) const {
+    return view_.darkRun(x, y, step_x, step_y);
+  }
   void operator()(int64_t x, int64_t y) const {
     if (clip == Clip::each_pixel && !view_.holds(x, y)) return;
     *reinterpret_cast<uint8_t*>(origin_ + static_cast<intptr_t>(y * bpr_ + x)) = colour_;

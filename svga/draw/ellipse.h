@@ -1,8 +1,9 @@
 // Outlines of rotated ellipses and arcs of them, one pixel wide, and the two tracers that
 // draw them: DrawConic, a midpoint walk over the octants of a centred conic
 // p·x² + q·x·y + r·y² + f = 0 with integer terms, and DrawThinEllipse, a parametric tracer
-// with an adaptive angle step for ellipses too thin for the walk. Every pixel goes through
-// putPixelPoly, clipped to the view.
+// with an adaptive angle step for ellipses too thin for the walk. Every pixel in the view
+// goes to putPixelPoly (stored as that routine would store it where it is the SVGA256
+// putPixel and the write window holds the whole view); pixels outside it are dropped.
 //
 // An ellipse has semi-axes a and b, a rotation θ and a centre: the point at parameter φ is
 // centre + a·cos φ·(cos θ, sin θ) + b·sin φ·(−sin θ, cos θ). Angles are Angle units
