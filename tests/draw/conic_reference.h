@@ -33,6 +33,12 @@ inline int32_t Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return p > q ? p + (q >> 1) : q + (p >> 1);
 }
 
+// 32-bit register arithmetic: products and sums wrap, as the set-up's intermediate
+// products of the squares do while the results fit.
+inline int32_t Wrapped(int64_t value) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
 // The pixels in plotting order, relative to the centre (no clipping).
 inline Path Conic(int32_t xs, int32_t ys, int32_t xe, int32_t ye, int32_t p, int32_t q, int32_t r,
                   int32_t f, bool closed) {
@@ -41,8 +47,10 @@ inline Path Conic(int32_t xs, int32_t ys, int32_t xe, int32_t ye, int32_t p, int
   static const int32_t kSideX[9] = {0, 1, 0, 0, -1, -1, 0, 0, 1};
   static const int32_t kSideY[9] = {0, 0, 1, 1, 0, 0, -1, -1, 0};
   p *= 4, q *= 4, r *= 4, f *= 4;
-  f = f + p * xs * xs + q * xs * ys + r * ys * ys;
-  const int32_t gx = 2 * p * xs + q * ys, gy = 2 * r * ys + q * xs;
+  const int64_t wide_xs = xs, wide_ys = ys;
+  f = Wrapped(f + p * wide_xs * wide_xs + q * wide_xs * wide_ys + r * wide_ys * wide_ys);
+  const int32_t gx = Wrapped(2 * p * wide_xs + q * wide_ys);
+  const int32_t gy = Wrapped(2 * r * wide_ys + q * wide_xs);
   int32_t octant = Octant(gx, gy);
   int32_t dxs = kSideX[octant], dys = kSideY[octant], dxd = kDiagX[octant], dyd = kDiagY[octant];
   int32_t d = 0, u = 0, v = 0;
@@ -59,8 +67,8 @@ inline Path Conic(int32_t xs, int32_t ys, int32_t xe, int32_t ye, int32_t p, int
   int32_t k1 = 2 * (p + (r - p) * dys * dyd);
   int32_t k2 = k1 + dxd * dyd * q;
   int32_t k3 = 2 * (p + r + dxd * dyd * q);
-  const int32_t gxe = gx + 2 * p * (xe - xs) + q * (ye - ys);
-  const int32_t gye = gy + 2 * r * (ye - ys) + q * (xe - xs);
+  const int32_t gxe = Wrapped(gx + 2 * int64_t{p} * (xe - xs) + int64_t{q} * (ye - ys));
+  const int32_t gye = Wrapped(gy + 2 * int64_t{r} * (ye - ys) + int64_t{q} * (xe - xs));
   int32_t n = Octant(gxe, gye) - octant;
   if (n < 0) n += 8;
   if (n == 0 && ((xs > xe && dxd > 0) || (ys > ye && dyd > 0) || (xs < xe && dxd < 0) ||
@@ -153,7 +161,9 @@ inline std::pair<int32_t, int32_t> PointAt(const EllipseTerms& t, int32_t a, int
   std::pair<int32_t, int32_t> point{ix, iy};
   for (int32_t i = ix; i < ix + nx; ++i) {
     for (int32_t j = iy; j < iy + ny; ++j) {
-      const int32_t value = std::abs(t.p * i * i + t.r * j * j + t.q * i * j + t.f);
+      const int64_t wide_i = i, wide_j = j;
+      const int32_t value = std::abs(
+          Wrapped(t.p * wide_i * wide_i + t.r * wide_j * wide_j + t.q * wide_i * wide_j + t.f));
       if (value < best) best = value, point = {i, j};
     }
   }
