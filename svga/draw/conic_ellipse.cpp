@@ -24,7 +24,7 @@ namespace {
 using numeric::Angle;
 using Wide = __int128;
 
-constexpr int64_t kDescribedScale = 128;
+constexpr int64_t kCoarseScale = 128;
 constexpr int64_t kInt32Reach = int64_t{1} << 31;
 
 // (m * n) >> 16 with the product in 128 bits: FixMul where the result fits 32 bits.
@@ -47,12 +47,12 @@ AxisCoefficients AxisTerms(int64_t a, int64_t b, int64_t scale) {
   return {scale * b * b / (a * a), scale, -scale * b * b};
 }
 
-// The described coefficients, or false when some term the walk divides or compares would
+// The coefficients at the scale of 128, or false when some term the walk divides or compares would
 // not fit 32 bits.
-bool DescribedCoefficients(int64_t a, int64_t b, Angle theta, EllipseConic& out) {
+bool CoarseCoefficients(int64_t a, int64_t b, Angle theta, EllipseConic& out) {
   const int64_t larger = std::max(a, b);
-  if (!Fits32(kDescribedScale * larger * larger * 4)) return false;
-  const AxisCoefficients k = AxisTerms(a, b, kDescribedScale);
+  if (!Fits32(kCoarseScale * larger * larger * 4)) return false;
+  const AxisCoefficients k = AxisTerms(a, b, kCoarseScale);
   const int64_t s = numeric::Sin(theta), c = numeric::Cos(theta);
   const int64_t c2 = Mul16(c, c), s2 = Mul16(s, s), cs = Mul16(c, s);
   conic::Coefficients& e = out.c;
@@ -79,7 +79,7 @@ bool DescribedCoefficients(int64_t a, int64_t b, Angle theta, EllipseConic& out)
 // the rotation from the exact products of the 16.16 sine and cosine (32 fraction bits).
 EllipseConic FineCoefficients(int64_t a, int64_t b, Angle theta) {
   const int64_t larger = std::max(a, b);
-  int64_t scale = kDescribedScale;
+  int64_t scale = kCoarseScale;
   while (scale < 16 * larger) scale *= 2;
   const AxisCoefficients k = AxisTerms(a, b, scale);
   const Wide s = numeric::Sin(theta), c = numeric::Cos(theta);
@@ -96,7 +96,7 @@ EllipseConic FineCoefficients(int64_t a, int64_t b, Angle theta) {
 
 EllipseConic CoefficientsFor(int64_t a, int64_t b, Angle theta) {
   EllipseConic conic;
-  if (DescribedCoefficients(a, b, theta, conic)) return conic;
+  if (CoarseCoefficients(a, b, theta, conic)) return conic;
   return FineCoefficients(a, b, theta);
 }
 

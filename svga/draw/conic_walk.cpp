@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <type_traits>
 
 #include "svga/draw/curve_plot.h"
 #include "svga/draw/ellipse.h"

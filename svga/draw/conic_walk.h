@@ -18,7 +18,7 @@ struct LatticePoint {
 enum class Closure { open, closed };
 
 // Walks from `start` towards `end` (relative to the centre) and plots each pixel at
-// centre + point. The coefficients stay below 2^40 in magnitude and the points within
+// centre + point. The coefficients stay below 2^60 in magnitude and the points within
 // 2^20 of the origin (callers keep to kMaxSemiAxis); other values draw nothing.
 void Walk(const Coefficients& conic, LatticePoint start, LatticePoint end, int32_t cx, int32_t cy,
           Closure closure, int32_t colour);

@@ -11,8 +11,8 @@
 //
 // Sizes: semi-axes up to kMaxSemiAxis in magnitude are drawn; a larger one draws nothing.
 // The walk uses 64-bit terms (128-bit where even those could overflow), so no size or
-// angle wraps into garbage; its coefficients are the described ones scaled to 128 wherever
-// those fit 32 bits, and scaled finer beyond, where 128 would stray by pixels.
+// angle wraps into garbage; its coefficients are scaled to 128 wherever the walk's terms
+// then fit 32 bits, and finer beyond, where 128 would stray by pixels.
 #pragma once
 
 #include <cstdint>

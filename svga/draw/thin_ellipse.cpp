@@ -6,11 +6,11 @@
 // A move into a side neighbour that only just enters it is checked against the chord to the
 // point after it, so that a corner the curve barely touches gives way to the diagonal.
 //
-// Positions are 64-bit, so any semi-axis up to kMaxSemiAxis fits. The adaptive step as
-// described can come back to a step it has already tried at the same angle (a step of 7 or
-// less does not grow by 1/8, one of 1 shrinks to 0, 8 grows to 9 and shrinks back to 8),
-// and would then repeat itself for ever; the large ellipses get there because one unit of
-// the sine table moves them by more than a pixel. Only in that case does the step take
+// Positions are 64-bit, so any semi-axis up to kMaxSemiAxis fits. The adaptive step can
+// come back to a step it has already tried at the same angle (a step of 7 or less does not
+// grow by 1/8, one of 1 shrinks to 0, 8 grows to 9 and shrinks back to 8), and would then
+// repeat itself for ever; the large ellipses get there because one unit of the sine table
+// moves them by more than a pixel. Only in that case does the step take
 // another course: it is bisected between the largest step known to stay and the smallest
 // known to jump, and when no step between them is left the jump is taken and the pixels
 // between are bridged by a straight line.
@@ -55,7 +55,7 @@ struct ThinCurve {
 };
 
 // The steps tried at one angle from one pixel: a step tried twice there means the
-// described rule has begun to repeat itself.
+// rule has begun to repeat itself.
 class Trials {
  public:
   void reset() {
@@ -98,7 +98,7 @@ struct Tracer {
   int64_t px = 0, py = 0;
   Trials trials;
 
-  // The described step change, or another one where that would repeat a step.
+  // The rule's step change, or another one where that would repeat a step.
   Course adjust(int64_t proposed) {
     if (!trials.repeats(proposed)) {
       step = proposed;

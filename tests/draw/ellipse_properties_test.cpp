@@ -177,11 +177,11 @@ struct Deviation {
 
 // The bands the deviation is reported in: the tracer, and for the walk whether its terms
 // are the 32-bit ones (larger semi-axis up to 2047) and how large.
-enum Band { thin_small, thin_large, walk_small, walk_moderate, walk_described_large, walk_fine };
+enum Band { thin_small, thin_large, walk_small, walk_moderate, walk_coarse_large, walk_fine };
 constexpr const char* kBandNames[] = {"thin tracer, up to 2047", "thin tracer, above 2047",
                                       "walk, up to 60",          "walk, up to 500",
                                       "walk, up to 2047",        "walk, above 2047"};
-// Bounds in pixels. The walk's described coefficients carry the error of their scale of 128
+// Bounds in pixels. The walk's coefficients at 128 carry the error of their scale of 128
 // (a/256 pixels, more where the rotation truncates both axis terms); above 2047 the finer
 // scale and the thin tracer keep within about two pixels.
 constexpr double kBandBounds[] = {2.5, 3.0, 2.0, 5.0, 17.0, 1.5};
@@ -192,7 +192,7 @@ Band BandOf(int64_t a, int64_t b) {
   if (thin) return larger <= 2047 ? thin_small : thin_large;
   if (larger <= 60) return walk_small;
   if (larger <= 500) return walk_moderate;
-  return larger <= 2047 ? walk_described_large : walk_fine;
+  return larger <= 2047 ? walk_coarse_large : walk_fine;
 }
 
 // A whole ellipse is one closed 8-connected path, each pixel near the exact ellipse.
