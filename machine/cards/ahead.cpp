@@ -3,7 +3,7 @@
 #include <string>
 
 #include "machine/cards/banked_window.h"
-#include "machine/cards/card_rows.h"
+#include "machine/cards/catalogue.h"
 #include "machine/cards/packed_mode_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
@@ -150,14 +150,19 @@ class AheadCard final : public PackedModeCard {
 constexpr uint32_t kKb256To512[] = {256, 512};
 constexpr uint32_t kKb512To1024[] = {512, 1024};
 
-using Row = CardRow<AheadVariant>;
-
-constexpr Row kRows[] = {
-    {"ahead-a", "Ahead V5000A (no VESA BIOS)", 512, kKb256To512, {"V5000A", 0}},
-    {"ahead-b", "Ahead V5000B", 1024, kKb512To1024, {"V5000B", 1}},
+// clang-format off
+constexpr AheadVariant kVariants[] = {
+    {{"ahead-a", "Ahead V5000A (no VESA BIOS)", 512, kKb256To512},
+     "V5000A", 0},
+    {{"ahead-b", "Ahead V5000B", 1024, kKb512To1024},
+     "V5000B", 1},
 };
+// clang-format on
 
-constexpr auto kEntries = CatalogueEntries<AheadCard, kRows>();
+std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
+  return std::make_unique<AheadCard>(kVariants[variant], vram_kb);
+}
+constexpr auto kEntries = CatalogueRows(kVariants, CreateVariant);
 
 }  // namespace
 

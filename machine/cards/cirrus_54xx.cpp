@@ -50,27 +50,176 @@ constexpr uint32_t kStartUnitBytes = 4;
 constexpr uint32_t kOffsetUnitBytes = 8;
 constexpr uint32_t kOffsetRegisterLimit = 1u << 9;
 
-const Cirrus54Variant kVariants[] = {
-    // name,      id,   banks, GR0A,  16K,   LCD,   start bits, memory code
-    {"AVGA2", 0x18, 0x7F, false, false, false, 1, CirrusMemoryCode::low_bits},
-    {"GD-5402", 0x88, 0xFF, true, false, false, 1, CirrusMemoryCode::high_bits},
-    {"GD-5402", 0x89, 0xFF, true, false, false, 1, CirrusMemoryCode::high_bits},
-    {"GD-5420", 0x8A, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5420", 0x8B, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5422", 0x8C, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5424", 0x94, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5426", 0x90, 0xFF, true, true, false, 3, CirrusMemoryCode::high_bits},
-    {"GD-5428", 0x98, 0xFF, true, true, false, 3, CirrusMemoryCode::high_bits},
-    {"GD-5429", 0x9C, 0xFF, true, true, false, 3, CirrusMemoryCode::high_bits},
-    {"GD-5430", 0xA0, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
-    {"GD-5434", 0xA8, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
-    {"GD-545x", 0xB0, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
-    {"GD-5436", 0xAC, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
+constexpr CirrusMemoryCode kLow = CirrusMemoryCode::low_bits;
+constexpr CirrusMemoryCode kHigh = CirrusMemoryCode::high_bits;
+
+constexpr Cirrus54Variant kVariants[] = {
+    // card, chip, id (CR27), banks, GR0A, 16K, LCD, start bits, memory code
+    {{"cirrus-avga2", "Cirrus Logic AVGA2 (7-bit offset register, no second bank)", 512,
+      kKb256To512},
+     "AVGA2",
+     0x18,
+     0x7F,
+     false,
+     false,
+     false,
+     1,
+     kLow},
+    {{"cirrus-gd5402", "Cirrus Logic GD-5402", 512, kKb256To512},
+     "GD-5402",
+     0x88,
+     0xFF,
+     true,
+     false,
+     false,
+     1,
+     kHigh},
+    {{"cirrus-gd5402-r1", "Cirrus Logic GD-5402, revision 1", 512, kKb256To512},
+     "GD-5402",
+     0x89,
+     0xFF,
+     true,
+     false,
+     false,
+     1,
+     kHigh},
+    {{"cirrus-gd5420", "Cirrus Logic GD-5420", 1024, kKb512To1024},
+     "GD-5420",
+     0x8A,
+     0xFF,
+     true,
+     false,
+     false,
+     2,
+     kHigh},
+    {{"cirrus-gd5420-r1", "Cirrus Logic GD-5420, revision 1", 1024, kKb512To1024},
+     "GD-5420",
+     0x8B,
+     0xFF,
+     true,
+     false,
+     false,
+     2,
+     kHigh},
+    {{"cirrus-gd5422", "Cirrus Logic GD-5422", 1024, kKb512To1024},
+     "GD-5422",
+     0x8C,
+     0xFF,
+     true,
+     false,
+     false,
+     2,
+     kHigh},
+    {{"cirrus-gd5424", "Cirrus Logic GD-5424", 1024, kKb512To1024},
+     "GD-5424",
+     0x94,
+     0xFF,
+     true,
+     false,
+     false,
+     2,
+     kHigh},
+    {{"cirrus-gd5426", "Cirrus Logic GD-5426", 1024, kKb512To2048},
+     "GD-5426",
+     0x90,
+     0xFF,
+     true,
+     true,
+     false,
+     3,
+     kHigh},
+    {{"cirrus-gd5428", "Cirrus Logic GD-5428", 1024, kKb512To2048},
+     "GD-5428",
+     0x98,
+     0xFF,
+     true,
+     true,
+     false,
+     3,
+     kHigh},
+    {{"cirrus-gd5429", "Cirrus Logic GD-5429", 1024, kKb512To2048},
+     "GD-5429",
+     0x9C,
+     0xFF,
+     true,
+     true,
+     false,
+     3,
+     kHigh},
+    {{"cirrus-gd5430", "Cirrus Logic GD-5430", 1024, kKb512To2048},
+     "GD-5430",
+     0xA0,
+     0xFF,
+     true,
+     true,
+     false,
+     4,
+     kHigh},
+    {{"cirrus-gd5434", "Cirrus Logic GD-5434", 2048, kKb1024To4096},
+     "GD-5434",
+     0xA8,
+     0xFF,
+     true,
+     true,
+     false,
+     4,
+     kHigh},
+    {{"cirrus-gd545x", "Cirrus Logic GD-545x (ID B0h)", 1024, kKb1024To2048},
+     "GD-545x",
+     0xB0,
+     0xFF,
+     true,
+     true,
+     false,
+     4,
+     kHigh},
+    {{"cirrus-gd5436", "Cirrus Logic GD-5436 (an ID the detection does not name)", 2048,
+      kKb1024To4096},
+     "GD-5436",
+     0xAC,
+     0xFF,
+     true,
+     true,
+     false,
+     4,
+     kHigh},
     // The 62x5 keep the family in CR27 bits 6-7 and have a 7-bit offset register.
-    {"GD-6205", 0x02, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
-    {"GD-6215", 0x82, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
-    {"GD-6225", 0xC2, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
-    {"GD-6235", 0x42, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
+    {{"cirrus-gd6205", "Cirrus Logic GD-6205 flat-panel controller", 512, kKb512},
+     "GD-6205",
+     0x02,
+     0x7F,
+     true,
+     false,
+     true,
+     4,
+     kHigh},
+    {{"cirrus-gd6215", "Cirrus Logic GD-6215 flat-panel controller", 512, kKb512},
+     "GD-6215",
+     0x82,
+     0x7F,
+     true,
+     false,
+     true,
+     4,
+     kHigh},
+    {{"cirrus-gd6225", "Cirrus Logic GD-6225 flat-panel controller", 512, kKb512},
+     "GD-6225",
+     0xC2,
+     0x7F,
+     true,
+     false,
+     true,
+     4,
+     kHigh},
+    {{"cirrus-gd6235", "Cirrus Logic GD-6235 (a 62x5 whose ID has no name)", 512, kKb512},
+     "GD-6235",
+     0x42,
+     0x7F,
+     true,
+     false,
+     true,
+     4,
+     kHigh},
 };
 
 // What the BIOS leaves in SR0A after sizing memory.
@@ -95,8 +244,7 @@ VesaPersonality PersonalityOf(const Cirrus54Variant& variant) {
   personality.version = 0x0102;
   personality.oem_string = std::string("Cirrus Logic ") + variant.name + " VESA BIOS";
   // The BIOS's own numbers for its 256-colour modes.
-  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C},
-                       {0x105, 0x60}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList(kCirrusParadiseModeNumbers);
   personality.windows.granularity_kb = variant.granularity_16k ? 16 : 4;
   return personality;
 }
@@ -334,12 +482,19 @@ class Cirrus54Card final : public ExtendedCard {
 
 }  // namespace
 
-const Cirrus54Variant& Cirrus54VariantOf(Cirrus54Chip chip) {
-  return kVariants[static_cast<int>(chip)];
-}
+std::span<const Cirrus54Variant> Cirrus54Variants() { return kVariants; }
 
 std::unique_ptr<Card> CreateCirrus54Card(const Cirrus54Variant& variant, uint32_t vram_kb) {
   return std::make_unique<Cirrus54Card>(variant, vram_kb);
 }
+
+namespace {
+std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
+  return CreateCirrus54Card(kVariants[variant], vram_kb);
+}
+constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
+}  // namespace
+
+std::span<const CardEntry> Cirrus54Cards() { return kCards; }
 
 }  // namespace vpc

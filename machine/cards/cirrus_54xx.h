@@ -17,35 +17,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "machine/cards/card.h"
+#include <span>
+
+#include "machine/cards/catalogue.h"
 
 namespace vpc {
-
-enum class Cirrus54Chip {
-  avga2,
-  gd5402,
-  gd5402_r1,
-  gd5420,
-  gd5420_r1,
-  gd5422,
-  gd5424,
-  gd5426,
-  gd5428,
-  gd5429,
-  gd5430,
-  gd5434,
-  gd545x,
-  gd5436,
-  gd6205,
-  gd6215,
-  gd6225,
-  gd6235,
-};
 
 enum class CirrusMemoryCode { low_bits, high_bits };  // SR0A bits 0-1 or bits 3-4
 
 struct Cirrus54Variant {
-  const char* name = "";         // for the ROM banner
+  CardListing card;
+  const char* name = "";         // for the ROM banner and the OEM string
   uint8_t id = 0;                // CR27
   uint8_t bank_mask = 0xFF;      // implemented bits of GR09/GR0A
   bool second_bank = true;       // GR0A and the split window exist
@@ -55,13 +37,10 @@ struct Cirrus54Variant {
   CirrusMemoryCode memory_code = CirrusMemoryCode::high_bits;
 };
 
-const Cirrus54Variant& Cirrus54VariantOf(Cirrus54Chip chip);
+// The variants, one row each, in catalogue order.
+std::span<const Cirrus54Variant> Cirrus54Variants();
+std::span<const CardEntry> Cirrus54Cards();
 
 std::unique_ptr<Card> CreateCirrus54Card(const Cirrus54Variant& variant, uint32_t vram_kb);
-
-template <Cirrus54Chip chip>
-std::unique_ptr<Card> CreateCirrus54(uint32_t vram_kb) {
-  return CreateCirrus54Card(Cirrus54VariantOf(chip), vram_kb);
-}
 
 }  // namespace vpc

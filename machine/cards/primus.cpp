@@ -1,7 +1,7 @@
 #include "machine/cards/primus.h"
 
 #include "machine/cards/banked_window.h"
-#include "machine/cards/card_rows.h"
+#include "machine/cards/catalogue.h"
 #include "machine/cards/packed_mode_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
@@ -19,6 +19,7 @@ constexpr uint8_t kBankMask = 0x1F;
 constexpr uint32_t kBankBytes = 0x10000;
 
 struct PrimusVariant {
+  CardListing card;
   const char* name = "";
 };
 
@@ -119,11 +120,17 @@ class PrimusCard final : public PackedModeCard {
 
 constexpr uint32_t kKb2048[] = {2048};
 
-constexpr CardRow<PrimusVariant> kRows[] = {
-    {"primus-2000", "Primus P2000", 2048, kKb2048, {"P2000"}},
+// clang-format off
+constexpr PrimusVariant kVariants[] = {
+    {{"primus-2000", "Primus P2000", 2048, kKb2048},
+     "P2000"},
 };
+// clang-format on
 
-constexpr auto kEntries = CatalogueEntries<PrimusCard, kRows>();
+std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
+  return std::make_unique<PrimusCard>(kVariants[variant], vram_kb);
+}
+constexpr auto kEntries = CatalogueRows(kVariants, CreateVariant);
 
 }  // namespace
 

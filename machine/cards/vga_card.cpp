@@ -42,4 +42,17 @@ VgaCard::VgaCard(uint32_t vram_kb) : vram_kb_(vram_kb), rom_(BuildRom()) {}
 
 std::unique_ptr<Card> CreateVgaCard(uint32_t vram_kb) { return std::make_unique<VgaCard>(vram_kb); }
 
+namespace {
+struct VgaVariant {
+  CardListing card;
+};
+constexpr VgaVariant kVariants[] = {
+    {{"vga", "plain VGA (no SVGA extensions, no VESA BIOS)", 256, kKb256}},
+};
+std::unique_ptr<Card> CreateVariant(size_t, uint32_t vram_kb) { return CreateVgaCard(vram_kb); }
+constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
+}  // namespace
+
+std::span<const CardEntry> VgaCards() { return kCards; }
+
 }  // namespace vpc

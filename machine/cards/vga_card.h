@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "machine/cards/card.h"
+#include "machine/cards/catalogue.h"
 
 namespace vpc {
 
@@ -22,5 +22,6 @@ class VgaCard final : public Card {
 };
 
 std::unique_ptr<Card> CreateVgaCard(uint32_t vram_kb);
+std::span<const CardEntry> VgaCards();
 
 }  // namespace vpc
