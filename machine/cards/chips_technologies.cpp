@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -146,7 +147,7 @@ VesaPersonality PersonalityOf(const ChipsVariant& variant) {
   if (variant.version == 0x10) {
     personality.version = 0x0100;
   } else {
-    personality.version = variant.version == 0x30 ? 0x0101 : 0x0102;
+    personality.version = variant.version == 0x30 ? 0x0101 : vbe::kVersion12;
   }
   personality.oem_string = std::string("Chips and Technologies ") + variant.name;
   personality.modes = VesaModeList({0x78, 0x79, 0x7B, 0x7C});

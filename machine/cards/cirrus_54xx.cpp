@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -241,7 +242,7 @@ uint8_t DramStraps(uint32_t vram_kb) {
 
 VesaPersonality PersonalityOf(const Cirrus54Variant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("Cirrus Logic ") + variant.name + " VESA BIOS";
   // The BIOS's own numbers for its 256-colour modes.
   personality.modes = VesaModeList(kCirrusParadiseModeNumbers);

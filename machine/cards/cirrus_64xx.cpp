@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -56,7 +57,7 @@ uint8_t MemoryStrap(uint32_t vram_kb) {
 // A000h in 4 KB units (GR0D bit 0 on, bit 2 off).
 VesaPersonality PersonalityOf(const Cirrus64Variant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("Cirrus Logic ") + variant.name + " VESA BIOS";
   personality.modes = VesaModeList(kCirrusParadiseModeNumbers);
   personality.windows.a_attributes = kWindowExists | kWindowWritable;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -74,7 +75,7 @@ uint8_t QVisionMemory(uint32_t vram_kb) {
 // ROMs predate VESA.
 VesaPersonality PersonalityOf(const CompaqVariant& variant, uint32_t vram_kb) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("COMPAQ ") + variant.name;
   personality.modes = VesaModeList({0x31, 0x32, 0x34, 0x38, uint8_t(variant.qv1280 ? 0x3A : 0)});
   personality.windows.granularity_kb = variant.qv1280 && vram_kb > 1024 ? 16 : 4;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vesa/crtc_programming.h"
@@ -54,8 +55,6 @@ constexpr uint32_t kOffsetRegisterLimit = 1u << 10;
 constexpr std::array<uint32_t, 8> kClocksHz = {0,        25175000, 28322000, 40000000,
                                                50000000, 65000000, 75000000, 108000000};
 
-constexpr uint16_t kVbe12 = 0x0102;
-constexpr uint16_t kVbe20 = 0x0200;
 constexpr uint8_t kReadOnly = kWindowExists | kWindowReadable;
 constexpr uint8_t kWriteOnly = kWindowExists | kWindowWritable;
 
@@ -64,55 +63,55 @@ constexpr GenericVesaVariant kVariants[] = {
     {{"vesa", "VESA BIOS 2.0 on an unknown SVGA chip: linear framebuffer, protected-mode interface",
       4096, kKb512To4096},
      "Virtual PC SVGA, VBE 2.0",
-     kVbe20,
+     vbe::kVersion20,
      {kWindowReadWrite, 0, 64, 64, 0xA000, 0},
      true,
      true},
     {{"vesa-1window-4k", "VESA BIOS 1.2, one window in 4 KB steps", 1024, kKb512To4096},
      "Virtual PC SVGA, one 4 KB window",
-     kVbe12,
+     vbe::kVersion12,
      {kWindowReadWrite, 0, 4, 64, 0xA000, 0},
      false,
      false},
     {{"vesa-1window-16k", "VESA BIOS 2.0 without framebuffer, one window in 16 KB steps", 1024,
       kKb512To4096},
      "Virtual PC SVGA, one 16 KB window",
-     kVbe20,
+     vbe::kVersion20,
      {kWindowReadWrite, 0, 16, 64, 0xA000, 0},
      false,
      true},
     {{"vesa-2windows", "VESA BIOS 2.0, two read/write windows at A000h and B000h", 1024,
       kKb512To4096},
      "Virtual PC SVGA, windows at A000h and B000h",
-     kVbe20,
+     vbe::kVersion20,
      {kWindowReadWrite, kWindowReadWrite, 64, 64, 0xA000, 0xB000},
      false,
      true},
     {{"vesa-separate-rw", "VESA BIOS 1.2, window A writes and window B reads, both at A000h", 1024,
       kKb512To4096},
      "Virtual PC SVGA, write window A, read window B",
-     kVbe12,
+     vbe::kVersion12,
      {kWriteOnly, kReadOnly, 64, 64, 0xA000, 0xA000},
      false,
      false},
     {{"vesa-reversed-rw", "VESA BIOS 2.0, window A reads and window B writes, both at A000h", 1024,
       kKb512To4096},
      "Virtual PC SVGA, read window A, write window B",
-     kVbe20,
+     vbe::kVersion20,
      {kReadOnly, kWriteOnly, 64, 64, 0xA000, 0xA000},
      false,
      true},
     {{"vesa-a-rw-b-ro", "VESA BIOS 1.2, window A reads and writes, window B only reads, 4 KB steps",
       1024, kKb512To4096},
      "Virtual PC SVGA, window B read-only",
-     kVbe12,
+     vbe::kVersion12,
      {kWindowReadWrite, kReadOnly, 4, 64, 0xA000, 0xA000},
      false,
      false},
     {{"vesa-inconsistent", "VESA BIOS 1.2 with a window B that can be neither read nor written",
       1024, kKb512To4096},
      "Virtual PC SVGA, window B without access",
-     kVbe12,
+     vbe::kVersion12,
      {kWindowReadWrite, kWindowExists, 64, 64, 0xA000, 0xA000},
      false,
      false},
@@ -122,7 +121,7 @@ VesaPersonality PersonalityOf(const GenericVesaVariant& model) {
   VesaPersonality personality;
   personality.version = model.version;
   personality.oem_string = model.oem_string;
-  if (model.version >= kVbe20) {
+  if (model.version >= vbe::kVersion20) {
     personality.oem_software_revision = 0x0100;
     personality.vendor_name = "Virtual PC";
     personality.product_name = "Generic SVGA";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -160,7 +161,7 @@ uint8_t MemoryStrap(uint32_t vram_kb) {
 // both 64 KB at A000h; the 90C00 has one read/write window through PR0A.
 VesaPersonality PersonalityOf(const WdVariant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("Western Digital ") + variant.name + " VGA";
   personality.modes = VesaModeList(kCirrusParadiseModeNumbers);
   personality.windows.granularity_kb = 4;
