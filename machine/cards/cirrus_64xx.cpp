@@ -37,15 +37,20 @@ constexpr uint32_t kStartUnitBytes = 4;
 constexpr uint32_t kOffsetUnitBytes = 8;
 constexpr uint32_t kOffsetRegisterLimit = 1u << 8;  // CR13 only
 
+// clang-format off
 constexpr Cirrus64Variant kVariants[] = {
     {{"cirrus-gd6410", "Cirrus Logic GD-6410 (recognised, then rejected)", 512, kKb256To512},
-     "GD-6410",
-     0x80},
-    {{"cirrus-gd6412", "Cirrus Logic GD-6412", 512, kKb256To512}, "GD-6412", 0x50},
-    {{"cirrus-gd5410", "Cirrus Logic GD-5410", 512, kKb512To1024}, "GD-5410", 0x60},
-    {{"cirrus-gd6420", "Cirrus Logic GD-6420", 512, kKb512To1024}, "GD-6420", 0x70},
-    {{"cirrus-gd6440", "Cirrus Logic GD-6440", 1024, kKb512To1024}, "GD-6440", 0x40},
+     "GD-6410", 0x80},
+    {{"cirrus-gd6412", "Cirrus Logic GD-6412", 512, kKb256To512},
+     "GD-6412", 0x50},
+    {{"cirrus-gd5410", "Cirrus Logic GD-5410", 512, kKb512To1024},
+     "GD-5410", 0x60},
+    {{"cirrus-gd6420", "Cirrus Logic GD-6420", 512, kKb512To1024},
+     "GD-6420", 0x70},
+    {{"cirrus-gd6440", "Cirrus Logic GD-6440", 1024, kKb512To1024},
+     "GD-6440", 0x40},
 };
+// clang-format on
 
 uint8_t MemoryStrap(uint32_t vram_kb) {
   if (vram_kb >= 1024) return 2;

@@ -13,11 +13,16 @@ constexpr uint8_t kSr06Key = 0x06;
 constexpr uint8_t kCr0CStartHigh = 0x0C;
 constexpr uint8_t kCr1FId = 0x1F;
 
+// clang-format off
 constexpr CirrusEarlyVariant kVariants[] = {
-    {{"cirrus-gd520", "Cirrus Logic GD-510/520", 256, kKb256}, "GD-520", 0xEC},
-    {{"cirrus-gd620", "Cirrus Logic GD-610/620", 256, kKb256}, "GD-620", 0xCA},
-    {{"cirrus-v7oem", "Cirrus Logic chip made for Video Seven", 256, kKb256}, "V7 VGA", 0xEA},
+    {{"cirrus-gd520", "Cirrus Logic GD-510/520", 256, kKb256},
+     "GD-520", 0xEC},
+    {{"cirrus-gd620", "Cirrus Logic GD-610/620", 256, kKb256},
+     "GD-620", 0xCA},
+    {{"cirrus-v7oem", "Cirrus Logic chip made for Video Seven", 256, kKb256},
+     "V7 VGA", 0xEA},
 };
+// clang-format on
 
 class CirrusEarlyCard final : public ExtendedCard {
  public:

@@ -44,26 +44,21 @@ constexpr uint32_t kOffsetUnitBytes = 4;  // CR13 counts doublewords in the enha
 constexpr uint32_t kOffsetRegisterLimit = 1u << 9;
 constexpr uint32_t kTenBitLimit = 1024;
 
+// clang-format off
 constexpr CompaqVariant kVariants[] = {
     // card; name, GR0C, QVision, 1280
     {{"compaq-ivgs", "Compaq IVGS (recognised, then rejected)", 256, kKb256},
-     "IVGS",
-     0x18,
-     false,
-     false},
-    {{"compaq-avga", "Compaq AVGA", 512, kKb512}, "AVGA", 0x28, false, false},
-    {{"compaq-avport", "Compaq AV Port", 512, kKb512}, "AV Port", 0x80, false, false},
+     "IVGS", 0x18, false, false},
+    {{"compaq-avga", "Compaq AVGA", 512, kKb512},
+     "AVGA", 0x28, false, false},
+    {{"compaq-avport", "Compaq AV Port", 512, kKb512},
+     "AV Port", 0x80, false, false},
     {{"compaq-qv1024", "Compaq QVision 1024", 1024, kKb512To1024},
-     "QVision 1024",
-     0x30,
-     true,
-     false},
+     "QVision 1024", 0x30, true, false},
     {{"compaq-qv1280", "Compaq QVision 1280", 2048, kKb1024To2048},
-     "QVision 1280",
-     0x70,
-     true,
-     true},
+     "QVision 1280", 0x70, true, true},
 };
+// clang-format on
 
 uint8_t QVisionMemory(uint32_t vram_kb) {
   if (vram_kb >= 2048) return 0x08;

@@ -46,9 +46,11 @@ namespace {
 struct VgaVariant {
   CardListing card;
 };
+// clang-format off
 constexpr VgaVariant kVariants[] = {
     {{"vga", "plain VGA (no SVGA extensions, no VESA BIOS)", 256, kKb256}},
 };
+// clang-format on
 std::unique_ptr<Card> CreateVariant(size_t, uint32_t vram_kb) { return CreateVgaCard(vram_kb); }
 constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
 }  // namespace
