@@ -11,12 +11,14 @@
 // (numerator) and SR1B-SR1E (denominator).
 // The VESA BIOS (VBE 1.2, modes 100h-105h) reports one 64 KB window at A000h through GR09,
 // in 16 KB units on the chips that have them, else 4 KB; its mode set runs the mode on
-// VCLK3 in the packed-pixel mode.
+// VCLK3 in the packed-pixel mode, with CR1B bit 1 (the extended address wrap) set: while it
+// is clear the display address wraps at 256 KB, as on the VGA. GD-5420 and later hide the
+// DAC's command register behind 3C6h; CR24 and CR26 read back the attribute controller's
+// flip-flop and index; GR05 keeps bit 2 (the extended write modes).
 #pragma once
 
 #include <cstdint>
 #include <memory>
-
 #include <span>
 
 #include "machine/cards/catalogue.h"
@@ -24,6 +26,10 @@
 namespace vpc {
 
 enum class CirrusMemoryCode { low_bits, high_bits };  // SR0A bits 0-1 or bits 3-4
+
+// The BitBLT register set: none, the GD-5426's (GR10, GR11, GR20-GR32), the GD-5434's
+// wider fields, the GD-5436's further registers (GR12-GR15, GR2F, GR33-GR39).
+enum class CirrusBlt { none, gd5426, gd5434, gd5436 };
 
 struct Cirrus54Variant {
   CardListing card;
@@ -35,6 +41,9 @@ struct Cirrus54Variant {
   bool lcd_registers = false;    // the 62x5 flat-panel registers (SR19 among them)
   int start_extension_bits = 2;  // 1: CR1B bit 0; 2: + bit 2; 3: + bit 3; 4: + CR1D bit 7
   CirrusMemoryCode memory_code = CirrusMemoryCode::high_bits;
+  // GD-5426 and later: the BitBLT registers and SR14-SR18.
+  CirrusBlt blt = CirrusBlt::none;
+  bool hidden_dac = false;  // the HiColor DAC's command register behind 3C6h
 };
 
 // The variants, one row each, in catalogue order.

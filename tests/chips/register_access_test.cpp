@@ -135,7 +135,7 @@ TEST_F(RegisterAccessTest, WritableBitsFollowTheChipsLock) {
   writeIndexed(0x3C4, 0x06, 0x12);
   EXPECT_TRUE(svga::testIndexedBits(0x3C4, 0x1E, 0x3F));
   EXPECT_FALSE(svga::testIndexedBits(0x3C4, 0x1E, 0xC0));
-  EXPECT_EQ(readIndexed(0x3C4, 0x1E), 0x2A);
+  EXPECT_EQ(readIndexed(0x3C4, 0x1E), 0x33) << "VCLK3 denominator at power-on (36 MHz)";
 }
 
 }  // namespace
