@@ -57,7 +57,9 @@ void VideoBios::handle(CpuContext& cpu) {
 bool VideoBios::builtIn(CpuContext& cpu) {
   svga::CpuRegisters& regs = cpu.regs;
   switch (High8(regs.eax)) {
-    case 0x00: return setMode(Low8(regs.eax));
+    case 0x00:
+      if (setMode(Low8(regs.eax))) return true;
+      return vendor_modes_ != nullptr && vendor_modes_->setVendorMode(Low8(regs.eax));
     case 0x0F:
       SetLow8(regs.eax, static_cast<uint8_t>(memory_.readByte(bda::kVideoMode) |
                                              (memory_.readByte(bda::kVideoControl) & kKeepMemory)));

@@ -107,6 +107,10 @@ class Card {
   // every setter below with its own registers, so that the BIOS's banking and a
   // chip-native routine agree about what the hardware shows (docs/vesa-bios.md).
   virtual const VesaPersonality* vesaPersonality() const { return nullptr; }
+  // The 256-colour modes the chip's own BIOS sets through int 10h AH = 00h, as VESA mode
+  // numbers with the vendor's numbers for them. The default is the VESA BIOS's extended
+  // modes; a chip whose BIOS predates VESA but had such modes lists them itself.
+  virtual std::vector<VesaModeEntry> vendorModes() const;
   // The BIOS has loaded the standard registers of `mode`; the chip adds its own part
   // (packed-pixel mode, clock, high bits of the counts, windows, banks 0). False when the
   // chip cannot show the mode.

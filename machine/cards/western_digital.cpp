@@ -163,6 +163,14 @@ class WdCard final : public ExtendedCard {
     return variant_.generation == WdGeneration::pvga1a ? nullptr : &personality_;
   }
 
+  // The PVGA1A's BIOS predates VESA but sets 640x400 (5Eh) and 640x480 (5Fh, 512 KB) in
+  // 256 colours, banked through PR0A; the later BIOSes' modes are their VESA modes.
+  std::vector<VesaModeEntry> vendorModes() const override {
+    if (variant_.generation != WdGeneration::pvga1a) return Card::vendorModes();
+    return {{0x100, kCirrusParadiseModeNumbers.mode_640x400},
+            {0x101, kCirrusParadiseModeNumbers.mode_640x480}};
+  }
+
   bool programMode(const VesaModeGeometry& mode) override {
     const uint32_t offset_units = mode.line_bytes / kOffsetUnitBytes;
     if (mode.bits_per_pixel != 8 || mode.line_bytes % kOffsetUnitBytes != 0 ||

@@ -52,6 +52,21 @@ void VesaBios::setMode(CpuContext& cpu) {
   answer(cpu, setExtendedMode(*mode, *entry, flags));
 }
 
+bool VesaBios::setVendorMode(uint8_t mode_and_flags) {
+  const uint8_t number = mode_and_flags & 0x7F;
+  for (const VesaModeEntry& entry : vga_.card().vendorModes()) {
+    if (entry.bios_mode != number) continue;
+    const VesaModeDefinition* mode = FindVesaMode(entry.number);
+    if (mode == nullptr || mode->kind != VesaModeKind::extended ||
+        mode->display_bytes > videoMemoryBytes()) {
+      return false;
+    }
+    setExtendedMode(*mode, entry, (mode_and_flags & int10::kKeepMemory) ? vbe::kKeepMemory : 0);
+    return true;
+  }
+  return false;
+}
+
 VesaBios::Status VesaBios::setExtendedMode(const VesaModeDefinition& mode,
                                            const VesaModeEntry& entry, uint16_t flags) {
   Card& card = vga_.card();
@@ -66,8 +81,10 @@ VesaBios::Status VesaBios::setExtendedMode(const VesaModeDefinition& mode,
 
   memory_.synchronize();
   card.enterStandardMode();
-  const WindowArea area =
-      UsesHighWindow(personality()->windows) ? WindowArea::a0000_128k : WindowArea::a0000_64k;
+  // A chip without a VESA BIOS shows its vendor modes through the 64 KB window at A0000h.
+  const VesaPersonality* bios = personality();
+  const WindowArea area = bios != nullptr && UsesHighWindow(bios->windows) ? WindowArea::a0000_128k
+                                                                           : WindowArea::a0000_64k;
   LoadPackedModeRegisters(vga_, geometry, area);
   if (!card.programMode(geometry)) {
     // The card cannot show the mode: leave a screen the user can read.
