@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/catalogue.h"
 #include "machine/cards/packed_mode_card.h"
@@ -33,10 +34,9 @@ uint8_t MemoryStrap(uint32_t vram_kb) {
 
 VesaPersonality PersonalityOf(const AheadVariant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("AHEAD ") + variant.name;
-  personality.modes = {{0x100, 0x60}, {0x101, 0x61}, {0x103, 0x62},
-                       {0x105, 0x63}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList({0x60, 0x61, 0x62, 0x63});
   personality.windows.a_attributes = kWindowExists | kWindowWritable;
   personality.windows.b_attributes = kWindowExists | kWindowReadable;
   personality.windows.b_segment = 0xA000;
@@ -159,10 +159,7 @@ constexpr AheadVariant kVariants[] = {
 };
 // clang-format on
 
-std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
-  return std::make_unique<AheadCard>(kVariants[variant], vram_kb);
-}
-constexpr auto kEntries = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kEntries = CatalogueRows<AheadCard, kVariants>();
 
 }  // namespace
 

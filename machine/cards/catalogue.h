@@ -8,15 +8,16 @@
 //
 //   std::span<const CardEntry> WesternDigitalCards();
 //
-// built with `CatalogueRows(kVariants, CreateVariant)`, where `CreateVariant(index, vram_kb)`
-// builds the card of row `index`. catalogue.cpp only lists the families in the order
-// --list-cards prints them. Adding a variant is one row in its family; adding a family is
-// its file plus one line in catalogue.cpp.
+// built with `CatalogueRows<FamilyCard, kVariants>()`, FamilyCard being the family's card
+// class, constructed from a row and the memory size. catalogue.cpp only lists the families
+// in the order --list-cards prints them. Adding a variant is one row in its family; adding a family
+// is its file plus one line in catalogue.cpp.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -43,12 +44,20 @@ struct CardEntry : CardListing {
   std::unique_ptr<Card> create(uint32_t vram_kb) const { return factory(variant, vram_kb); }
 };
 
-// The catalogue rows of a family's variant table; each variant row has a `card` listing.
-template <typename Variant, size_t count>
-constexpr std::array<CardEntry, count> CatalogueRows(const Variant (&variants)[count],
-                                                     CardFactory factory) {
-  std::array<CardEntry, count> rows{};
-  for (size_t i = 0; i < count; ++i) rows[i] = CardEntry{variants[i].card, factory, i};
+// Builds the card of row `variant` of `variants`: CardType(variants[variant], vram_kb).
+template <typename CardType, const auto& variants>
+std::unique_ptr<Card> CreateVariantCard(size_t variant, uint32_t vram_kb) {
+  return std::make_unique<CardType>(variants[variant], vram_kb);
+}
+
+// The catalogue rows of a family's variant table, whose rows each begin with their `card`
+// listing; CardType is the family's card class, built from a row and the memory size.
+template <typename CardType, const auto& variants>
+constexpr auto CatalogueRows() {
+  std::array<CardEntry, std::size(variants)> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i] = CardEntry{variants[i].card, &CreateVariantCard<CardType, variants>, i};
+  }
   return rows;
 }
 

@@ -327,10 +327,7 @@ std::unique_ptr<Card> CreateChipsCard(const ChipsVariant& variant, uint32_t vram
 std::span<const ChipsVariant> ChipsVariants() { return kVariants; }
 
 namespace {
-std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
-  return CreateChipsCard(kVariants[variant], vram_kb);
-}
-constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kCards = CatalogueRows<ChipsCard, kVariants>();
 }  // namespace
 
 std::span<const CardEntry> ChipsTechnologiesCards() { return kCards; }

@@ -346,10 +346,7 @@ std::unique_ptr<Card> CreateCirrus54Card(const Cirrus54Variant& variant, uint32_
 }
 
 namespace {
-std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
-  return CreateCirrus54Card(kVariants[variant], vram_kb);
-}
-constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kCards = CatalogueRows<Cirrus54Card, kVariants>();
 }  // namespace
 
 std::span<const CardEntry> Cirrus54Cards() { return kCards; }

@@ -218,10 +218,7 @@ std::unique_ptr<Card> CreateCirrus64Card(const Cirrus64Variant& variant, uint32_
 std::span<const Cirrus64Variant> Cirrus64Variants() { return kVariants; }
 
 namespace {
-std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
-  return CreateCirrus64Card(kVariants[variant], vram_kb);
-}
-constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kCards = CatalogueRows<Cirrus64Card, kVariants>();
 }  // namespace
 
 std::span<const CardEntry> Cirrus64Cards() { return kCards; }

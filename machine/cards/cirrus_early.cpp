@@ -72,10 +72,7 @@ std::unique_ptr<Card> CreateCirrusEarlyCard(const CirrusEarlyVariant& variant, u
 std::span<const CirrusEarlyVariant> CirrusEarlyVariants() { return kVariants; }
 
 namespace {
-std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
-  return CreateCirrusEarlyCard(kVariants[variant], vram_kb);
-}
-constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kCards = CatalogueRows<CirrusEarlyCard, kVariants>();
 }  // namespace
 
 std::span<const CardEntry> CirrusEarlyCards() { return kCards; }

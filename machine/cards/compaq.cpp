@@ -255,10 +255,7 @@ std::unique_ptr<Card> CreateCompaqCard(const CompaqVariant& variant, uint32_t vr
 std::span<const CompaqVariant> CompaqVariants() { return kVariants; }
 
 namespace {
-std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
-  return CreateCompaqCard(kVariants[variant], vram_kb);
-}
-constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kCards = CatalogueRows<CompaqCard, kVariants>();
 }  // namespace
 
 std::span<const CardEntry> CompaqCards() { return kCards; }

@@ -316,10 +316,7 @@ std::unique_ptr<Card> CreateGenericVesaCard(const GenericVesaVariant& variant, u
 }
 
 namespace {
-std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
-  return CreateGenericVesaCard(kVariants[variant], vram_kb);
-}
-constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kCards = CatalogueRows<GenericVesaCard, kVariants>();
 }  // namespace
 
 std::span<const CardEntry> GenericVesaCards() { return kCards; }

@@ -1,5 +1,6 @@
 #include "machine/cards/primus.h"
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/catalogue.h"
 #include "machine/cards/packed_mode_card.h"
@@ -25,10 +26,9 @@ struct PrimusVariant {
 
 VesaPersonality PersonalityOf(const PrimusVariant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("Primus ") + variant.name;
-  personality.modes = {{0x100, 0x30}, {0x101, 0x31}, {0x103, 0x32},
-                       {0x105, 0x33}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList({0x30, 0x31, 0x32, 0x33});
   personality.windows.a_attributes = kWindowExists | kWindowWritable;
   personality.windows.b_attributes = kWindowExists | kWindowReadable;
   personality.windows.b_segment = 0xA000;
@@ -127,10 +127,7 @@ constexpr PrimusVariant kVariants[] = {
 };
 // clang-format on
 
-std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
-  return std::make_unique<PrimusCard>(kVariants[variant], vram_kb);
-}
-constexpr auto kEntries = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kEntries = CatalogueRows<PrimusCard, kVariants>();
 
 }  // namespace
 

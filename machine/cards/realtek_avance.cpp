@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/catalogue.h"
 #include "machine/cards/packed_mode_card.h"
@@ -49,12 +50,11 @@ uint8_t MemoryCode(const RealTekVariant& variant, uint32_t vram_kb) {
 
 VesaPersonality PersonalityOf(const RealTekVariant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string =
       std::string(variant.line == RealTekLine::realtek ? "RealTek " : "Avance Logic ") +
       variant.name;
-  personality.modes = {{0x100, 0x25}, {0x101, 0x26}, {0x103, 0x27},
-                       {0x105, 0x28}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList({0x25, 0x26, 0x27, 0x28});
   return personality;
 }
 
@@ -262,14 +262,8 @@ constexpr RealTekVariant kAvanceVariants[] = {
 };
 // clang-format on
 
-std::unique_ptr<Card> CreateRealTekVariants(size_t variant, uint32_t vram_kb) {
-  return std::make_unique<RealTekCard>(kRealTekVariants[variant], vram_kb);
-}
-constexpr auto kRealTekEntries = CatalogueRows(kRealTekVariants, CreateRealTekVariants);
-std::unique_ptr<Card> CreateAvanceVariants(size_t variant, uint32_t vram_kb) {
-  return std::make_unique<RealTekCard>(kAvanceVariants[variant], vram_kb);
-}
-constexpr auto kAvanceEntries = CatalogueRows(kAvanceVariants, CreateAvanceVariants);
+constexpr auto kRealTekEntries = CatalogueRows<RealTekCard, kRealTekVariants>();
+constexpr auto kAvanceEntries = CatalogueRows<RealTekCard, kAvanceVariants>();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/catalogue.h"
 #include "machine/cards/packed_mode_card.h"
@@ -40,13 +41,11 @@ uint8_t MemoryStrap(uint32_t vram_kb) {
 
 VesaPersonality PersonalityOf(const TridentVariant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("Trident ") + variant.name;
-  personality.modes = {{0x100, 0x5C}, {0x101, 0x5D}, {0x103, 0x5E}};
   // In word mode CR13 reaches 1020 bytes a line: 1024x768 only with 8-byte units.
-  if (variant.eight_byte_start) personality.modes.push_back({0x105, 0x62});
-  personality.modes.push_back({0x03, 0x03});
-  personality.modes.push_back({0x13, 0x13});
+  personality.modes =
+      VesaModeList({0x5C, 0x5D, 0x5E, uint8_t(variant.eight_byte_start ? 0x62 : 0)});
   return personality;
 }
 
@@ -261,10 +260,7 @@ constexpr TridentVariant kVariants[] = {
 };
 // clang-format on
 
-std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
-  return std::make_unique<TridentCard>(kVariants[variant], vram_kb);
-}
-constexpr auto kEntries = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kEntries = CatalogueRows<TridentCard, kVariants>();
 
 }  // namespace
 

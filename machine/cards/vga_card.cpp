@@ -43,16 +43,12 @@ VgaCard::VgaCard(uint32_t vram_kb) : vram_kb_(vram_kb), rom_(BuildRom()) {}
 std::unique_ptr<Card> CreateVgaCard(uint32_t vram_kb) { return std::make_unique<VgaCard>(vram_kb); }
 
 namespace {
-struct VgaVariant {
-  CardListing card;
-};
 // clang-format off
 constexpr VgaVariant kVariants[] = {
     {{"vga", "plain VGA (no SVGA extensions, no VESA BIOS)", 256, kKb256}},
 };
 // clang-format on
-std::unique_ptr<Card> CreateVariant(size_t, uint32_t vram_kb) { return CreateVgaCard(vram_kb); }
-constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kCards = CatalogueRows<VgaCard, kVariants>();
 }  // namespace
 
 std::span<const CardEntry> VgaCards() { return kCards; }

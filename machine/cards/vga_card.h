@@ -9,9 +9,15 @@
 
 namespace vpc {
 
+// The catalogue's one plain VGA.
+struct VgaVariant {
+  CardListing card;
+};
+
 class VgaCard final : public Card {
  public:
   explicit VgaCard(uint32_t vram_kb);
+  VgaCard(const VgaVariant&, uint32_t vram_kb) : VgaCard(vram_kb) {}
 
   std::span<const uint8_t> romImage() const override { return rom_; }
   uint32_t videoMemoryKb() const { return vram_kb_; }

@@ -351,10 +351,7 @@ std::unique_ptr<Card> CreateWdCard(const WdVariant& variant, uint32_t vram_kb) {
 std::span<const WdVariant> WdVariants() { return kVariants; }
 
 namespace {
-std::unique_ptr<Card> CreateVariant(size_t variant, uint32_t vram_kb) {
-  return CreateWdCard(kVariants[variant], vram_kb);
-}
-constexpr auto kCards = CatalogueRows(kVariants, CreateVariant);
+constexpr auto kCards = CatalogueRows<WdCard, kVariants>();
 }  // namespace
 
 std::span<const CardEntry> WesternDigitalCards() { return kCards; }
