@@ -4,11 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
+#include <span>
+#include <string_view>
 
+#include "machine/cards/ahead.h"
 #include "machine/cards/chips_technologies.h"
+#include "machine/cards/cirrus_54xx.h"
+#include "machine/cards/cirrus_64xx.h"
+#include "machine/cards/cirrus_early.h"
 #include "machine/cards/compaq.h"
 #include "machine/cards/generic_vesa_card.h"
+#include "machine/cards/primus.h"
+#include "machine/cards/realtek_avance.h"
+#include "machine/cards/trident.h"
 #include "machine/cards/vga_card.h"
+#include "machine/cards/western_digital.h"
 #include "register_survey.h"
 
 namespace vpc::testing {
@@ -77,6 +88,20 @@ TEST(RegisterSurvey, Compaq) {
            {"31h GR41=01 GR42=80", "32h GR41=01 GR42=80", "34h GR41=05 GR42=80",
             "38h GR41=07 GR42=81", "3Ah GR41=09 GR42=91"}},
       });
+}
+
+// Every card of the catalogue belongs to a family surveyed here or in the other survey
+// files; a new family adds its table and its line below.
+TEST(RegisterSurvey, CoversTheWholeCatalogue) {
+  std::set<std::string_view> surveyed;
+  for (const std::span<const CardEntry> family :
+       {VgaCards(), GenericVesaCards(), Cirrus54Cards(), Cirrus64Cards(), CirrusEarlyCards(),
+        WesternDigitalCards(), ChipsTechnologiesCards(), CompaqCards(), AvanceLogicCards(),
+        AheadCards(), PrimusCards(), RealTekCards(), TridentCards()}) {
+    for (const CardEntry& card : family) surveyed.insert(card.name);
+  }
+  for (const CardEntry& card : CardCatalogue()) EXPECT_TRUE(surveyed.count(card.name)) << card.name;
+  EXPECT_EQ(surveyed.size(), CardCatalogue().size());
 }
 
 }  // namespace
