@@ -15,8 +15,13 @@
 #include "machine/cards/cirrus_early.h"
 #include "machine/cards/compaq.h"
 #include "machine/cards/generic_vesa_card.h"
+#include "machine/cards/iit.h"
+#include "machine/cards/mxic.h"
+#include "machine/cards/ncr.h"
+#include "machine/cards/oak.h"
 #include "machine/cards/primus.h"
 #include "machine/cards/realtek_avance.h"
+#include "machine/cards/s3.h"
 #include "machine/cards/trident.h"
 #include "machine/cards/vga_card.h"
 #include "machine/cards/western_digital.h"
@@ -97,7 +102,8 @@ TEST(RegisterSurvey, CoversTheWholeCatalogue) {
   for (const std::span<const CardEntry> family :
        {VgaCards(), GenericVesaCards(), Cirrus54Cards(), Cirrus64Cards(), CirrusEarlyCards(),
         WesternDigitalCards(), ChipsTechnologiesCards(), CompaqCards(), AvanceLogicCards(),
-        AheadCards(), PrimusCards(), RealTekCards(), TridentCards()}) {
+        AheadCards(), PrimusCards(), RealTekCards(), TridentCards(), MxicCards(), NcrCards(),
+        OakCards(), S3Cards(), IitCards()}) {
     for (const CardEntry& card : family) surveyed.insert(card.name);
   }
   for (const CardEntry& card : CardCatalogue()) EXPECT_TRUE(surveyed.count(card.name)) << card.name;
