@@ -75,10 +75,12 @@ VirtualPc::Devices::Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t
   pit.attach(bus);
   keyboard.attach(bus);
   memory.setFramebufferBase(card->linearFramebufferBase());
-  if (card->vesaPersonality() != nullptr) {
+  // The VESA BIOS model also sets the modes of a chip's own BIOS that predates VESA.
+  if (card->vesaPersonality() != nullptr || !card->vendorModes().empty()) {
     vesa_bios = std::make_unique<VesaBios>(
         VesaBiosDevices{vga, memory, video_bios, callbacks, stubs, descriptors});
-    video_bios.setVesaBios(vesa_bios.get());
+    if (card->vesaPersonality() != nullptr) video_bios.setVesaBios(vesa_bios.get());
+    video_bios.setVendorModes(vesa_bios.get());
   }
 }
 

@@ -28,7 +28,6 @@ constexpr int32_t kLinearCachePageShift = 16;
 constexpr uint32_t kVideoAreaStart = 0xA0000;
 constexpr uint32_t kVideoAreaEnd = 0xC0000;
 constexpr uint32_t kFirstMegabyteEnd = 0x100000;
-constexpr int32_t kVbe20 = 0x0200;
 constexpr int kPmTableWords = 3;
 
 bool PowerOfTwo(int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
@@ -192,12 +191,12 @@ void InstallWindowRoutines(const WindowRoutines& routines) {
 // (nothing kept) when the BIOS does not offer it, no memory is left for the copy or the
 // table's offsets point outside it.
 bool CopyProtectedModeInterface() {
-  if (gs.vbe_version < kVbe20) return false;
+  if (gs.vbe_version < vb::kVersion20) return false;
   RealModeRegs regs;
   regs.ax = vb::kProtectedModeInterface;
   regs.bx = 0;
   SegmentRegs sregs;
-  if (RealModeIntSeg(vb::kVideoInterrupt, regs, regs, sregs) != vb::kAnswerOk) return false;
+  if (RealModeIntSeg(kVideoInterrupt, regs, regs, sregs) != vb::kAnswerOk) return false;
   LogWrite("\nMoving Bios PM code \n");
   const uint32_t length = regs.cx;
   if (length < kPmTableWords * 2) return false;

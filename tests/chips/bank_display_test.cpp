@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bank_fixture.h"
+#include "machine/cards/extended_card.h"
 #include "svga/chips/banking_method.h"
 #include "svga/chips/chip_driver.h"
 #include "svga/chips/register_access.h"
@@ -99,6 +100,12 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
     SCOPED_TRACE(c.card);
     start(c.card, c.vram_kb);
     if (c.prepare != nullptr) c.prepare();
+    // The Cirrus Logic BIOS leaves CR1B bit 1 (the extended address wrap) set in its
+    // extended modes; without it the display wraps at 256 KB.
+    if (std::string(c.card).rfind("cirrus-gd54", 0) == 0 || std::string(c.card) == "cirrus-avga2") {
+      dynamic_cast<vpc::ExtendedCard&>(bench().card())
+          .setExtensionRegister(vpc::VgaUnit::crtc, 0x1B, 0x02);
+    }
     ASSERT_EQ(svga::SetBankingMethod(0), 0);
     ASSERT_NE(chip_driver.displayStartRoutine, nullptr);
     for (uint32_t offset : c.offsets) {
