@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "machine/cards/banked_window.h"
 #include "machine/cards/video_rom.h"
@@ -153,7 +154,10 @@ uint8_t WindowControlFor(const VesaWindowLayout& layout) {
 }  // namespace
 
 GenericVesaCard::GenericVesaCard(GenericVesaModel model, uint32_t vram_kb)
-    : personality_(PersonalityOf(kModels[static_cast<int>(model)])) {
+    : GenericVesaCard(PersonalityOf(kModels[static_cast<int>(model)]), vram_kb) {}
+
+GenericVesaCard::GenericVesaCard(VesaPersonality personality, uint32_t vram_kb)
+    : personality_(std::move(personality)) {
   registers_.define({
       {kChipId, kChipIdValue, 0x00},
       {kModeControl, 0x00, kPackedPixel},
@@ -322,6 +326,10 @@ bool GenericVesaCard::setLineOffset(uint32_t bytes) {
 
 std::unique_ptr<Card> CreateGenericVesaCard(GenericVesaModel model, uint32_t vram_kb) {
   return std::make_unique<GenericVesaCard>(model, vram_kb);
+}
+
+std::unique_ptr<Card> CreateGenericVesaCard(VesaPersonality personality, uint32_t vram_kb) {
+  return std::make_unique<GenericVesaCard>(std::move(personality), vram_kb);
 }
 
 }  // namespace vpc

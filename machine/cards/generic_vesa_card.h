@@ -48,6 +48,9 @@ inline constexpr uint32_t kGenericVesaFramebufferBase = 0xE0000000;
 class GenericVesaCard final : public Card {
  public:
   GenericVesaCard(GenericVesaModel model, uint32_t vram_kb);
+  // The same chip behind a BIOS that answers as `personality` says (fuzzing, tests of odd
+  // BIOSes). Granularities other than 4, 16 and 64 KB program the chip's 64 KB unit.
+  GenericVesaCard(VesaPersonality personality, uint32_t vram_kb);
 
   void reset() override;
   std::vector<uint16_t> ownedPorts() const override;
@@ -85,6 +88,7 @@ class GenericVesaCard final : public Card {
 };
 
 std::unique_ptr<Card> CreateGenericVesaCard(GenericVesaModel model, uint32_t vram_kb);
+std::unique_ptr<Card> CreateGenericVesaCard(VesaPersonality personality, uint32_t vram_kb);
 
 template <GenericVesaModel model>
 std::unique_ptr<Card> CreateGenericVesa(uint32_t vram_kb) {
