@@ -2,7 +2,8 @@
 // never crashes or waits without end, reports 0 or 1 with a family name only on 1, and
 // leaves every register it wrote as it found it, but for the named leftovers: the Cirrus
 // Logic 54xx unlock key in SR06, the Chips & Technologies XR enable (103h bit 7) and the
-// Western Digital flat-panel unlock in CR34.
+// Western Digital flat-panel unlock in CR34 (wherever the unit's index bits let those
+// writes land).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +20,8 @@
 namespace {
 
 // The value a leftover register may hold: what the probe's write leaves of it.
-bool LeftAsTheProbeSetsIt(const std::string& name, const fuzzing::BusRegister& r) {
+bool LeftAsTheProbeSetsIt(const fuzzing::BusRegister& r) {
+  const std::string& name = r.last_written_as;
   const auto after_write = [&](uint8_t written) {
     return uint8_t((r.before & ~r.writable) | (written & r.writable));
   };
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (found != 0 && found != 1) std::abort();
   if ((found == 1) != (svga::chip_identity.ChipFamilyName[0] != '\0')) std::abort();
   for (const auto& [name, r] : bus.registers()) {
-    if (!r.written || r.value == r.before || LeftAsTheProbeSetsIt(name, r)) continue;
+    if (!r.written || r.value == r.before || LeftAsTheProbeSetsIt(r)) continue;
     std::fprintf(stderr, "%s was %02X, left %02X (writable bits %02X)\n", name.c_str(), r.before,
                  r.value, r.writable);
     std::abort();

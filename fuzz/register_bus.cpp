@@ -69,13 +69,13 @@ BusRegister& RegisterBus::reg(const std::string& name) {
   return registers_.emplace(name, fresh).first->second;
 }
 
-std::string RegisterBus::nameOf(uint16_t port) {
+std::string RegisterBus::nameOf(uint16_t port, bool as_written) {
   if (port == 0x3C2) return "misc";  // written at 3C2h, read at 3CCh
   if (port == 0x3CC) return "misc";
   const uint16_t index_port = uint16_t(port - 1);
   if (IsIndexPort(index_port)) {
     const uint16_t pair = index_port == 0x3B4 ? 0x3D4 : index_port;
-    return PairName(pair, index_of_pair_[pair]);
+    return PairName(pair, as_written ? written_index_of_pair_[pair] : index_of_pair_[pair]);
   }
   return Hex("port ", port);
 }
@@ -101,12 +101,14 @@ void RegisterBus::outByte(uint16_t port, uint8_t value) {
       mask = index_mask_of_pair_.emplace(pair, kIndexMasks[nextInput() % 8]).first;
     }
     index_of_pair_[pair] = value & mask->second;
+    written_index_of_pair_[pair] = value;
     return;
   }
   if (port == 0x3CC) return;  // misc output reads here, writes at 3C2h
   BusRegister& r = reg(nameOf(port));
   if (r.status) return;
   r.written = true;
+  r.last_written_as = nameOf(port, true);
   r.value = uint8_t((r.value & ~r.writable) | (value & r.writable));
 }
 

@@ -17,8 +17,8 @@
 #include "machine/memory/address_space.h"
 #include "machine/memory/video_memory.h"
 #include "machine/virtual_pc.h"
-#include "svga/svga.h"
 #include "svga/modes/library_state.h"
+#include "svga/svga.h"
 #include "svga/targets/image_target.h"
 
 namespace {

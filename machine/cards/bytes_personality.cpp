@@ -63,7 +63,10 @@ bool ChipFollows(const VesaWindowLayout& windows) {
   const uint16_t granularity = windows.granularity_kb;
   if (granularity != 4 && granularity != 16 && granularity != 64) return false;
   if (windows.size_kb == 0 || windows.size_kb > 64) return false;
-  if ((windows.a_attributes & kWindowExists) && windows.a_segment != 0xA000) return false;
+  if ((windows.a_attributes & kWindowExists) && windows.a_segment != 0xA000 &&
+      windows.a_segment != 0xB000) {
+    return false;
+  }
   if ((windows.b_attributes & kWindowExists) && windows.b_segment != 0xA000 &&
       windows.b_segment != 0xB000) {
     return false;

@@ -5,8 +5,8 @@
 // faulty answers of VesaFaults. Bytes run out as zeros, so every input is a personality.
 //
 // The card behind it is the generic VESA chip (GenericVesaCard), which follows the
-// windows only as far as its registers go: 4, 16 or 64 KB units, 64 KB windows, window A
-// at the start of the area, window B there or at B0000h. `ChipFollows` tells whether a
+// windows only as far as its registers go: 4, 16 or 64 KB units, 64 KB windows, each
+// window at A0000h or B0000h. `ChipFollows` tells whether a
 // personality says only what the chip does, so that a picture drawn through it must be
 // right; otherwise the BIOS lies about the hardware and only safety can be asked for.
 #pragma once

@@ -147,9 +147,13 @@ bool WindowsGiveAccess(const vb::ModeInfo& info) {
   return has(a, vb::kWindowWritable) && has(b, vb::kWindowReadable);
 }
 
+// A window starts on a multiple of its size (A0000h or B0000h for 64 KB): a card decodes
+// its windows on those boundaries, and a BIOS that says otherwise would have the library
+// write where nothing is mapped.
 bool WindowInVideoArea(uint16_t segment) {
   const uint64_t start = WindowAddress(segment);
-  return start >= kVideoAreaStart && start + static_cast<uint64_t>(gs.bank_size) <= kVideoAreaEnd;
+  return start >= kVideoAreaStart && start + static_cast<uint64_t>(gs.bank_size) <= kVideoAreaEnd &&
+         start % static_cast<uint64_t>(gs.bank_size) == 0;
 }
 
 // Bank arithmetic shifts by log2 of the granularity and steps whole windows by

@@ -65,8 +65,8 @@ TEST_F(SafeSaveTest, AWriteThatStopsAfterAFewBytesKeepsTheOldFile) {
 TEST_F(SafeSaveTest, AFileThatCannotBeCreatedIsAFailure) {
   std::filesystem::create_directory("locked");
   WriteFile("locked/target.bin", old_bytes_);
-  std::filesystem::permissions("locked", std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const bool root = geteuid() == 0;  // root writes anywhere: only the missing directory fails
   if (!root) {
     EXPECT_FALSE(svga::SaveFileWhole("locked/target.bin", new_bytes_.data(), new_bytes_.size()));
