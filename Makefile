@@ -71,7 +71,7 @@ fuzz: packages-fuzz
 		name=$$(basename $$target _fuzz); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 		echo "== $$name for $(FUZZ_SECONDS) s"; \
 		$$target -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/crashes/$$name- \
-			$(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name 2>&1 | grep -E "^#[0-9]+ *DONE|^Done|ERROR|SUMMARY" ; \
+			$(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name 2>&1 | grep -E "^#[0-9]+[[:space:]]+DONE|^Done|ERROR|SUMMARY" ; \
 	done
 
 # svgatest of the sanitizer build with random key scripts on every card for SOAK_SECONDS;

@@ -27,7 +27,8 @@ bool LeftAsTheProbeSetsIt(const fuzzing::BusRegister& r) {
   };
   if (name == "SR06") return r.value == after_write(0x12);
   if (name == "port 103") return r.value == after_write(uint8_t(r.before | 0x80));
-  if (name == "CR34") return r.value == after_write(0xA6);
+  // Unlocked, or locked again (00h) when the panel status asks for it.
+  if (name == "CR34") return r.value == after_write(0xA6) || r.value == after_write(0x00);
   return false;
 }
 
