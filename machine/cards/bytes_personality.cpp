@@ -71,6 +71,17 @@ bool ChipFollows(const VesaWindowLayout& windows) {
       windows.b_segment != 0xB000) {
     return false;
   }
+  // Where both windows sit at one address the chip gives window B every access it is
+  // enabled for: only a B that just reads beside a read/write A (reads through B, writes
+  // through A) leaves A the accesses the attributes promise it.
+  const bool a_exists = windows.a_attributes & kWindowExists;
+  const bool b_exists = windows.b_attributes & kWindowExists;
+  if (a_exists && b_exists && windows.a_segment == windows.b_segment) {
+    const uint8_t access = kWindowReadable | kWindowWritable;
+    const uint8_t a = windows.a_attributes & access;
+    const uint8_t b = windows.b_attributes & access;
+    if ((a & b) != 0 && !(a == access && b == kWindowReadable)) return false;
+  }
   return true;
 }
 
