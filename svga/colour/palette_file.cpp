@@ -78,7 +78,7 @@ int SavePalette(const char* name, const char* directory) {
   if (!JoinDataPath(path, sizeof path, directory, kSaveDirectoryChars, file)) return 4;
 
   // An old file of that name survives a save that fails halfway.
-  return SaveFileWhole(path, palette, sizeof(Palette)) ? 0 : 4;
+  return SaveFileWhole(path, palette, sizeof(Palette)) == SaveResult::saved ? 0 : 4;
 }
 
 }  // namespace svga

@@ -44,17 +44,18 @@ bool WriteAll(int fd, const unsigned char* bytes, std::size_t size_bytes) {
 
 }  // namespace
 
-bool SaveFileWhole(const char* path, const void* data, std::size_t size_bytes) {
-  if (path == nullptr || *path == '\0' || (data == nullptr && size_bytes > 0)) return false;
+SaveResult SaveFileWhole(const char* path, const void* data, std::size_t size_bytes) {
+  if (path == nullptr || *path == '\0') return SaveResult::not_created;
+  if (data == nullptr && size_bytes > 0) return SaveResult::not_written;
   std::string created;
   const int fd = CreateBeside(path, created);
-  if (fd < 0) return false;
+  if (fd < 0) return SaveResult::not_created;
   bool whole = WriteAll(fd, static_cast<const unsigned char*>(data), size_bytes);
   whole = whole && fsync(fd) == 0;
   whole = (close(fd) == 0) && whole;
   whole = whole && std::rename(created.c_str(), path) == 0;
   if (!whole) std::remove(created.c_str());
-  return whole;
+  return whole ? SaveResult::saved : SaveResult::not_written;
 }
 
 }  // namespace svga

@@ -9,8 +9,14 @@
 
 namespace svga {
 
-// Writes `size_bytes` bytes of `data` as the file `path`. True when the file now holds
-// exactly those bytes; false, with `path` untouched, otherwise.
-bool SaveFileWhole(const char* path, const void* data, std::size_t size_bytes);
+enum class SaveResult {
+  saved,        // `path` holds exactly the bytes
+  not_created,  // no new file could be made beside it (no directory, no permission)
+  not_written,  // the bytes could not all be written, flushed or moved into place
+};
+
+// Writes `size_bytes` bytes of `data` as the file `path`; on any failure `path` is left as
+// it was and no new file remains.
+SaveResult SaveFileWhole(const char* path, const void* data, std::size_t size_bytes);
 
 }  // namespace svga

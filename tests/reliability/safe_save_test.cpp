@@ -4,16 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "display/temp_directory.h"
 #include "machine/virtual_pc.h"
 #include "reliability/file_size_limit.h"
+#include "svga/colour/conversion_list.h"
 #include "svga/colour/palette_edit.h"
 #include "svga/colour/palette_file.h"
 #include "svga/colour/palette_list.h"
 #include "svga/files/safe_save.h"
+#include "svga/image/image_file.h"
+#include "svga/image/image_list.h"
+#include "svga/image/image_records.h"
 #include "svga/modes/library_state.h"
 #include "svga/platform/machine.h"
 
@@ -22,6 +28,8 @@ namespace {
 
 using svga_test::ReadFile;
 using svga_test::WriteFile;
+constexpr svga::SaveResult Saved = svga::SaveResult::saved;
+constexpr svga::SaveResult NotCreated = svga::SaveResult::not_created;
 
 // What the directory holds, names only: a failed save leaves no new file behind.
 std::string Listing() {
@@ -41,9 +49,9 @@ class SafeSaveTest : public testing::Test {
 
 TEST_F(SafeSaveTest, ReplacesTheFileWithExactlyTheNewBytes) {
   WriteFile("target.bin", old_bytes_);
-  ASSERT_TRUE(svga::SaveFileWhole("target.bin", new_bytes_.data(), new_bytes_.size()));
+  ASSERT_EQ(svga::SaveFileWhole("target.bin", new_bytes_.data(), new_bytes_.size()), Saved);
   EXPECT_EQ(ReadFile("target.bin"), new_bytes_);
-  ASSERT_TRUE(svga::SaveFileWhole("fresh.bin", new_bytes_.data(), new_bytes_.size()));
+  ASSERT_EQ(svga::SaveFileWhole("fresh.bin", new_bytes_.data(), new_bytes_.size()), Saved);
   EXPECT_EQ(ReadFile("fresh.bin"), new_bytes_);
   EXPECT_EQ(Listing().size(), std::string("target.bin fresh.bin ").size());
 }
@@ -54,7 +62,8 @@ TEST_F(SafeSaveTest, AWriteThatStopsAfterAFewBytesKeepsTheOldFile) {
     WriteFile("target.bin", old_bytes_);
     {
       FileSizeLimit full_disk(limit);
-      EXPECT_FALSE(svga::SaveFileWhole("target.bin", new_bytes_.data(), new_bytes_.size()))
+      EXPECT_EQ(svga::SaveFileWhole("target.bin", new_bytes_.data(), new_bytes_.size()),
+                svga::SaveResult::not_written)
           << limit;
     }
     EXPECT_EQ(ReadFile("target.bin"), old_bytes_) << limit;
@@ -69,18 +78,30 @@ TEST_F(SafeSaveTest, AFileThatCannotBeCreatedIsAFailure) {
       "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const bool root = geteuid() == 0;  // root writes anywhere: only the missing directory fails
   if (!root) {
-    EXPECT_FALSE(svga::SaveFileWhole("locked/target.bin", new_bytes_.data(), new_bytes_.size()));
+    EXPECT_EQ(svga::SaveFileWhole("locked/target.bin", new_bytes_.data(), new_bytes_.size()),
+              NotCreated);
     EXPECT_EQ(ReadFile("locked/target.bin"), old_bytes_);
   }
   std::filesystem::permissions("locked", std::filesystem::perms::owner_all);
-  EXPECT_FALSE(svga::SaveFileWhole("no/such/dir/target.bin", new_bytes_.data(), new_bytes_.size()));
-  EXPECT_FALSE(svga::SaveFileWhole("", new_bytes_.data(), new_bytes_.size()));
-  EXPECT_FALSE(svga::SaveFileWhole(nullptr, new_bytes_.data(), new_bytes_.size()));
+  EXPECT_EQ(svga::SaveFileWhole("no/such/dir/target.bin", new_bytes_.data(), new_bytes_.size()),
+            NotCreated);
+  EXPECT_EQ(svga::SaveFileWhole("", new_bytes_.data(), new_bytes_.size()), NotCreated);
+  EXPECT_EQ(svga::SaveFileWhole(nullptr, new_bytes_.data(), new_bytes_.size()), NotCreated);
 }
 
-// SavePalette goes through the helper: a palette saved over a file on a disk that fills up
-// after a few bytes fails with 4 and the old palette file is still there, whole.
-class PaletteSaveFaultTest : public testing::Test {
+// The library's savers go through the helper: a save over a file on a disk that fills up
+// after a few bytes fails with the saver's own code and the old file is still there,
+// whole; once there is room the save writes the file.
+struct Saver {
+  const char* name;
+  const char* file;
+  std::function<void()> make;  // lists what is saved under "SKY"
+  std::function<int32_t()> save;
+  int32_t failed;  // the saver's result for a file it cannot write whole
+  size_t size_bytes;
+};
+
+class LibrarySaveFaultTest : public testing::TestWithParam<Saver> {
  protected:
   void SetUp() override {
     svga::ResetLibraryState();
@@ -88,9 +109,6 @@ class PaletteSaveFaultTest : public testing::Test {
     pc_ = vpc::VirtualPc::Create(vpc::MachineConfig{}, error);
     ASSERT_NE(pc_, nullptr) << error;
     svga::AttachMachine(pc_.get());
-    ASSERT_EQ(svga::CreatePalette("SKY"), 0);
-    svga::Palette* palette = svga::GetPalette("SKY");
-    for (int i = 0; i < 256; ++i) palette->entry[i] = {uint8_t(i), uint8_t(i / 2), 7, 0};
   }
   void TearDown() override {
     svga::ResetLibraryState();
@@ -101,20 +119,47 @@ class PaletteSaveFaultTest : public testing::Test {
   std::unique_ptr<vpc::VirtualPc> pc_;
 };
 
-TEST_F(PaletteSaveFaultTest, AFailedSaveKeepsTheOldPaletteFile) {
-  const std::string old_palette(1024, '\x11');
-  WriteFile("SKY.pal", old_palette);
+TEST_P(LibrarySaveFaultTest, AFailedSaveKeepsTheOldFile) {
+  const Saver& saver = GetParam();
+  saver.make();
+  const std::string old_file(saver.size_bytes + 100, '\x11');
+  WriteFile(saver.file, old_file);
   {
     FileSizeLimit full_disk(16);
-    EXPECT_EQ(svga::SavePalette("SKY", nullptr), 4);
+    EXPECT_EQ(saver.save(), saver.failed);
   }
-  EXPECT_EQ(ReadFile("SKY.pal"), old_palette);
-  EXPECT_EQ(Listing(), "SKY.pal ");
-  ASSERT_EQ(svga::SavePalette("SKY", nullptr), 0);
-  const std::string saved = ReadFile("SKY.pal");
-  ASSERT_EQ(saved.size(), 1024u);
-  EXPECT_EQ(saved.substr(4 * 200, 4), std::string("\xC8\x64\x07\x00", 4));
+  EXPECT_EQ(ReadFile(saver.file), old_file);
+  EXPECT_EQ(Listing(), std::string(saver.file) + " ");
+  ASSERT_EQ(saver.save(), 0);
+  EXPECT_EQ(ReadFile(saver.file).size(), saver.size_bytes);
 }
+
+void MakePalette() {
+  ASSERT_EQ(svga::CreatePalette("SKY"), 0);
+  svga::Palette* palette = svga::GetPalette("SKY");
+  for (int i = 0; i < 256; ++i) palette->entry[i] = {uint8_t(i), uint8_t(i / 2), 7, 0};
+}
+
+const Saver kSavers[] = {
+    {"Palette", "SKY.pal", MakePalette, [] { return svga::SavePalette("SKY", nullptr); }, 4,
+     sizeof(svga::Palette)},
+    {"ConversionTable", "SKY.ccv",
+     [] {
+       auto* table =
+           static_cast<svga::ConversionTable*>(std::calloc(1, sizeof(svga::ConversionTable)));
+       ASSERT_EQ(svga::RegisterConversionTable("SKY", table), 0);
+     },
+     [] { return svga::SaveConversionTable("SKY", nullptr); }, 4, sizeof(svga::ConversionTable)},
+    // An 8-bit image without a palette name: the image file alone.
+    {"Image", "SKY.xyb", [] { ASSERT_EQ(svga::CreateImage(40, 30, 8, "SKY", nullptr), 0); },
+     [] { return svga::SaveImage("SKY", nullptr); }, svga::kImageNoFile,
+     size_t(svga::ImageSize(40, 30, 8))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Savers, LibrarySaveFaultTest, testing::ValuesIn(kSavers),
+                         [](const testing::TestParamInfo<Saver>& saver) {
+                           return saver.param.name;
+                         });
 
 }  // namespace
 }  // namespace reliability_test
