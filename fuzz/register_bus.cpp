@@ -7,7 +7,9 @@ namespace fuzzing {
 namespace {
 
 // Index ports of the index/data pairs probes use: sequencer, graphics controller, CRTC at
-// both addresses, the 3D6h/3B6h extension pairs and the 2D0h pair of the generic chip.
+// both addresses, the 3D6h/3B6h extension pairs, the Oak pair at 3DEh, the IIT aperture
+// pair at 2168h and the 2D0h pair of the generic chip. The probe contract leaves index
+// registers out, as the catalogue's contract test does.
 bool IsIndexPort(uint16_t port) {
   switch (port) {
     case 0x3C4:
@@ -16,6 +18,8 @@ bool IsIndexPort(uint16_t port) {
     case 0x3B4:
     case 0x3D6:
     case 0x3B6:
+    case 0x3DE:
+    case 0x2168:
     case 0x2D0: return true;
     default: return false;
   }
