@@ -50,11 +50,11 @@ bool CanHave(const CardEntry& entry, uint32_t vram_kb) {
 }  // namespace
 
 VirtualPc::Devices::Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t vram_size_kb,
-                            ClockMode clock_mode)
+                            ClockMode clock_mode, std::unique_ptr<Card> made_card)
     : entry(card_entry),
       vram_kb(vram_size_kb),
       clock(clock_mode),
-      card(card_entry.create(vram_size_kb)),
+      card(std::move(made_card)),
       vram(vram_size_kb * 1024),
       memory(vram, card->romImage()),
       vga(*card, memory, clock),
@@ -103,7 +103,14 @@ std::unique_ptr<VirtualPc> VirtualPc::Create(const MachineConfig& config, std::s
   }
   try {
     std::unique_ptr<VirtualPc> pc(new VirtualPc());
-    pc->devices_ = std::make_unique<Devices>(*pc, *entry, vram_kb, config.clock);
+    std::unique_ptr<Card> card =
+        config.make_card ? config.make_card(vram_kb) : entry->create(vram_kb);
+    if (card == nullptr) {
+      error = "card '" + std::string(entry->name) + "' could not be made";
+      return nullptr;
+    }
+    pc->devices_ =
+        std::make_unique<Devices>(*pc, *entry, vram_kb, config.clock, std::move(card));
     PowerOn(*pc);
     return pc;
   } catch (const std::exception& failure) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
@@ -33,6 +34,7 @@ constexpr uint8_t kAWrites = 0x02;
 constexpr uint8_t kBReads = 0x04;
 constexpr uint8_t kBWrites = 0x08;
 constexpr uint8_t kBHigh = 0x10;
+constexpr uint8_t kAHigh = 0x80;
 constexpr int kGranularityShift = 5;
 constexpr uint8_t kGranularity64k = 2;
 constexpr uint8_t kWindowControlPowerOn =
@@ -136,20 +138,24 @@ uint8_t WindowControlFor(const VesaWindowLayout& layout) {
   uint8_t control = access(layout.a_attributes, kAReads, kAWrites) |
                     access(layout.b_attributes, kBReads, kBWrites);
   if ((layout.b_attributes & kWindowExists) && layout.b_segment == 0xB000) control |= kBHigh;
+  if ((layout.a_attributes & kWindowExists) && layout.a_segment == 0xB000) control |= kAHigh;
   return uint8_t(control | (GranularityCode(layout.granularity_kb) << kGranularityShift));
 }
 
 }  // namespace
 
 GenericVesaCard::GenericVesaCard(const GenericVesaVariant& variant, uint32_t vram_kb)
-    : personality_(PersonalityOf(variant)) {
+    : GenericVesaCard(PersonalityOf(variant), vram_kb) {}
+
+GenericVesaCard::GenericVesaCard(VesaPersonality personality, uint32_t vram_kb)
+    : personality_(std::move(personality)) {
   registers_.define({
       {kChipId, kChipIdValue, 0x00},
       {kModeControl, 0x00, kPackedPixel},
       {kBankA, 0x00, 0xFF},
       {kBankB, 0x00, 0xFF},
       {kBankHigh, 0x00, 0xFF},
-      {kWindowControl, kWindowControlPowerOn, 0x7F},
+      {kWindowControl, kWindowControlPowerOn, 0xFF},
       {kStartHigh, 0x00, 0x0F},
       {kOverflow, 0x00, 0xF3},
       {kClockSelect, 0x00, 0x07},
@@ -208,18 +214,24 @@ void GenericVesaCard::windowMap(const VgaCore& core, WindowMap& map) const {
   const uint8_t control = registers_.value(kWindowControl);
   const uint32_t granularity = granularityBytes();
 
+  const auto high_window = [&](uint32_t& base, uint32_t& length) {
+    if (kWindowBHighBase < area.base || kWindowBHighBase >= area_end) return false;
+    base = kWindowBHighBase;
+    length = std::min(area_end - kWindowBHighBase, kWindowBytes);
+    return true;
+  };
   const uint32_t a_length = std::min(area.size_bytes, kWindowBytes);
-  map.map(area.base, a_length, int64_t{windowBank(VesaWindow::a)} * granularity, vram_size,
-          control & kAReads, control & kAWrites);
+  uint32_t a_base = area.base;
+  uint32_t a_mapped = a_length;
+  if (!(control & kAHigh) || high_window(a_base, a_mapped)) {
+    map.map(a_base, a_mapped, int64_t{windowBank(VesaWindow::a)} * granularity, vram_size,
+            control & kAReads, control & kAWrites);
+  }
 
   if (!(control & (kBReads | kBWrites))) return;
   uint32_t b_base = area.base;
   uint32_t b_length = a_length;
-  if (control & kBHigh) {
-    if (kWindowBHighBase < area.base || kWindowBHighBase >= area_end) return;
-    b_base = kWindowBHighBase;
-    b_length = std::min(area_end - kWindowBHighBase, kWindowBytes);
-  }
+  if ((control & kBHigh) && !high_window(b_base, b_length)) return;
   map.map(b_base, b_length, int64_t{windowBank(VesaWindow::b)} * granularity, vram_size,
           control & kBReads, control & kBWrites);
 }
@@ -320,5 +332,9 @@ constexpr auto kCards = CatalogueRows<GenericVesaCard, kVariants>();
 }  // namespace
 
 std::span<const CardEntry> GenericVesaCards() { return kCards; }
+
+std::unique_ptr<Card> CreateGenericVesaCard(VesaPersonality personality, uint32_t vram_kb) {
+  return std::make_unique<GenericVesaCard>(std::move(personality), vram_kb);
+}
 
 }  // namespace vpc

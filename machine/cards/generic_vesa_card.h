@@ -10,8 +10,8 @@
 //   04h  bank bits 8-11: window A in bits 0-3, window B in bits 4-7
 //   05h  window control: bit 0 A reads, bit 1 A writes, bit 2 B reads, bit 3 B writes,
 //        bit 4 B at B0000h (else both at the start of the area GR06 opens), bits 5-6 bank
-//        granularity (0 4 KB, 1 16 KB, 2 and 3 64 KB); power-on 43h (A reads and writes
-//        in 64 KB units: a plain VGA)
+//        granularity (0 4 KB, 1 16 KB, 2 and 3 64 KB), bit 7 A at B0000h; power-on 43h
+//        (A reads and writes in 64 KB units: a plain VGA)
 //   06h  display start bits 16-19 (in bits 0-3; the start counts 4-byte units)
 //   07h  bits 0-1 offset register bits 8-9; bit 4 vertical total bit 10, bit 5 vertical
 //        display end bit 10, bit 6 vertical retrace start bit 10, bit 7 line compare bit 10
@@ -48,6 +48,9 @@ inline constexpr uint32_t kGenericVesaFramebufferBase = 0xE0000000;
 class GenericVesaCard final : public Card {
  public:
   GenericVesaCard(const GenericVesaVariant& variant, uint32_t vram_kb);
+  // The same chip behind a BIOS that answers as `personality` says (fuzzing, tests of odd
+  // BIOSes). Granularities other than 4, 16 and 64 KB program the chip's 64 KB unit.
+  GenericVesaCard(VesaPersonality personality, uint32_t vram_kb);
 
   void reset() override;
   std::vector<uint16_t> ownedPorts() const override;
@@ -87,6 +90,7 @@ class GenericVesaCard final : public Card {
 // The variants, one row each, in catalogue order.
 std::span<const GenericVesaVariant> GenericVesaVariants();
 std::span<const CardEntry> GenericVesaCards();
+std::unique_ptr<Card> CreateGenericVesaCard(VesaPersonality personality, uint32_t vram_kb);
 
 std::unique_ptr<Card> CreateGenericVesaCard(const GenericVesaVariant& variant, uint32_t vram_kb);
 
