@@ -1,18 +1,17 @@
-// A Machine that passes every call on to a virtual PC; fuzz targets and fault tests
-// derive from it and take over the calls they answer themselves (the ports, one DPMI
-// function, ...).
+// A Machine that passes every call on to another one (a virtual PC); fuzz targets and
+// fault tests derive from it and take over only the calls they answer themselves (the
+// ports, one DPMI function, a refused callHostCode, ...).
 #pragma once
 
 #include <cstdint>
 
-#include "machine/virtual_pc.h"
 #include "svga/platform/machine.h"
 
 namespace fuzzing {
 
 class ForwardingMachine : public svga::Machine {
  public:
-  explicit ForwardingMachine(vpc::VirtualPc& pc) : pc_(pc) {}
+  explicit ForwardingMachine(svga::Machine& pc) : pc_(pc) {}
 
   uint8_t inByte(uint16_t port) override { return pc_.inByte(port); }
   uint16_t inWord(uint16_t port) override { return pc_.inWord(port); }
@@ -50,7 +49,7 @@ class ForwardingMachine : public svga::Machine {
   uint16_t programDataSelector() const override { return pc_.programDataSelector(); }
 
  protected:
-  vpc::VirtualPc& pc_;
+  svga::Machine& pc_;
 };
 
 }  // namespace fuzzing

@@ -33,7 +33,7 @@ class RegisterBus final : public ForwardingMachine {
  public:
   static constexpr uint64_t kMostAccesses = 4'000'000;
 
-  RegisterBus(vpc::VirtualPc& pc, std::span<const uint8_t> input)
+  RegisterBus(svga::Machine& pc, std::span<const uint8_t> input)
       : ForwardingMachine(pc), input_(input) {}
 
   uint8_t inByte(uint16_t port) override;
