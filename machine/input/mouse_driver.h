@@ -44,6 +44,7 @@ class MouseDriver final : public ServiceExtension {
   // The next event for the handler, if one is installed for it; removed from the queue.
   bool takeEvent(MouseDriverEvent& event, svga::FarAddress& handler);
   bool hasPendingEvent() const { return handler_installed_ && !queue_.empty(); }
+  size_t queuedEvents() const { return queue_.size(); }
 
   int32_t x() const { return x_; }
   int32_t y() const { return y_; }
