@@ -16,6 +16,7 @@
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/core/image_record.h"
+#include "svga/modes/close_graphics.h"
 #include "svga/modes/init_graphics.h"
 #include "svga/modes/library_state.h"
 #include "svga/modes/set_s8_mode.h"
