@@ -8,7 +8,7 @@
 #include "svga/image/image_list.h"
 #include "svga/mouse/mouse_images.h"
 #include "svga/mouse/mouse_redraw.h"
-#include "svga/platform/machine.h"
+#include "svga/platform/machine_code.h"
 #include "svga/platform/page_locking.h"
 #include "svga/platform/prot_mode.h"
 #include "svga/platform/real_mode.h"
@@ -38,14 +38,16 @@ void DriverCall(uint16_t function, int32_t cx, int32_t dx) {
 
 // The handler's far address goes to the driver in ES:EDX.
 void InstallHandler() {
-  const FarAddress entry = CurrentMachine().registerHostRoutine(MouseHandlerEntry);
+  const FarAddress entry = HostRoutineEntry(MouseHandlerEntry);
+  SegmentRegs program;
+  ReadSegmentRegs(program);
   ProtModeRegs regs;
   regs.eax = kDriverSetHandler;
   regs.ecx = kAllEvents;
   regs.edx = entry.offset;
   ExtendedSegmentRegs sregs;
   sregs.es = entry.selector;
-  sregs.ds = CurrentMachine().programDataSelector();
+  sregs.ds = program.ds;
   ProtModeInt(kMouseInterrupt, regs, regs, sregs);
 }
 
