@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frontends/key_codes.h"
+#include "machine/input/mouse_driver.h"
 #include "machine/virtual_pc.h"
 
 namespace frontends {
@@ -62,6 +63,7 @@ void FrontendHost::waitForKey(vpc::VirtualPc& pc) {
   show(frame, ShowReason::key_wait);
   std::vector<vpc::KeyStroke> keys;
   for (;;) {
+    forwardMouse(pc);
     gatherKeys(keys);
     if (!keys.empty()) {
       for (const vpc::KeyStroke& key : keys) pc.pushKey(key);
@@ -76,8 +78,18 @@ void FrontendHost::waitForKey(vpc::VirtualPc& pc) {
   }
 }
 
+void FrontendHost::forwardMouse(vpc::VirtualPc& pc) {
+  std::vector<MouseEvent> events;
+  for (KeySource* source : setup_.key_sources) source->takeMouse(events);
+  for (const MouseEvent& event : events) {
+    pc.mouseDriver().moveTo(event.x, event.y);
+    pc.mouseDriver().setButtons(event.buttons & 3);  // a two-button driver
+  }
+}
+
 void FrontendHost::poll(vpc::VirtualPc& pc) {
   std::fflush(stdout);
+  forwardMouse(pc);
   std::vector<vpc::KeyStroke> keys;
   gatherKeys(keys);
   for (const vpc::KeyStroke& key : keys) pc.pushKey(key);

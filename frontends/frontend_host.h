@@ -45,6 +45,8 @@ class FrontendHost final : public vpc::MachineHost {
   // Takes the keys of every source; once one of them has ended, the run goes on as a
   // script that has ended, so that every further wait answers 'q'.
   void gatherKeys(std::vector<vpc::KeyStroke>& keys);
+  // Pointer input of the sources goes to the machine's mouse driver.
+  void forwardMouse(vpc::VirtualPc& pc);
   void waitForInput();
 
   HostSetup setup_;

@@ -316,6 +316,11 @@ void WindowFrontend::waitForInput(int timeout_ms) {
   SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
+void WindowFrontend::takeMouse(std::vector<MouseEvent>& events) {
+  events.insert(events.end(), mouse_events_.begin(), mouse_events_.end());
+  mouse_events_.clear();
+}
+
 std::vector<MouseEvent> WindowFrontend::takeMouseEvents() {
   std::vector<MouseEvent> events(mouse_events_.begin(), mouse_events_.end());
   mouse_events_.clear();
