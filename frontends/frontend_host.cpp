@@ -7,11 +7,20 @@
 #include "machine/virtual_pc.h"
 
 namespace frontends {
+namespace {
+
+// A script's mouse steps go to the machine's driver, which hands them to the program's
+// handler at the next interrupt windows.
+MouseStepSink MouseStepsTo(vpc::VirtualPc& pc) {
+  return [&pc](const ScriptStep& step) { ApplyMouseStep(pc.mouseDriver(), step); };
+}
+
+}  // namespace
 
 FrontendHost::FrontendHost(HostSetup setup) : setup_(std::move(setup)) {
   if (setup_.script) script_.emplace(std::move(*setup_.script), std::move(setup_.script_refill));
   // Without a script and without a source nothing could ever answer a key wait.
-  if (!script_ && setup_.key_sources.empty()) script_.emplace(std::vector<vpc::KeyStroke>{});
+  if (!script_ && setup_.key_sources.empty()) script_.emplace(ScriptSteps{});
 }
 
 void FrontendHost::show(const vpc::Frame& frame, ShowReason reason) {
@@ -40,7 +49,7 @@ void FrontendHost::gatherKeys(std::vector<vpc::KeyStroke>& keys) {
     if (script_) {
       script_->end();
     } else {
-      script_.emplace(std::vector<vpc::KeyStroke>{});
+      script_.emplace(ScriptSteps{});
     }
   } else if (script_) {
     keys.clear();
@@ -70,7 +79,7 @@ void FrontendHost::waitForKey(vpc::VirtualPc& pc) {
       return;
     }
     if (script_) {
-      pc.pushKey(script_->nextForWait());
+      pc.pushKey(script_->nextForWait(MouseStepsTo(pc)));
       return;
     }
     if (setup_.display && setup_.display->wantsRedraw()) show(frame, ShowReason::redraw);
@@ -94,7 +103,9 @@ void FrontendHost::poll(vpc::VirtualPc& pc) {
   gatherKeys(keys);
   for (const vpc::KeyStroke& key : keys) pc.pushKey(key);
   if (script_) {
-    if (const std::optional<vpc::KeyStroke> key = script_->nextForPoll()) pc.pushKey(*key);
+    if (const std::optional<vpc::KeyStroke> key = script_->nextForPoll(MouseStepsTo(pc))) {
+      pc.pushKey(*key);
+    }
   }
   if (!setup_.display) return;
   const auto now = std::chrono::steady_clock::now();

@@ -21,7 +21,7 @@ struct HostSetup {
   std::vector<KeySource*> key_sources;
   // A scripted run: keys come from here and from nowhere else; `script_refill`, when set,
   // gives the rest of a script that is read as the run goes.
-  std::optional<std::vector<vpc::KeyStroke>> script;
+  std::optional<ScriptSteps> script;
   KeyRefill script_refill;
   SnapshotWriter* snapshots = nullptr;
 };
