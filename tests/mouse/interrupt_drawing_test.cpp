@@ -2,9 +2,11 @@
 // window (every port access) while the program draws lines, rectangles and image copies
 // below the cursor's area. The program's picture must come out as it does without the
 // mouse: the redraw keeps the banks of the interrupted drawing (index 1), which puts both
-// tracked banks back, so every window layout holds with and without safety banking.
+// tracked banks back. These primitives move one window at a time, so every window layout
+// holds with and without safety banking (safety_banking_test.cpp has the case that needs it).
 #include <gtest/gtest.h>
 
+#include "mouse/bank_switch_windows.h"
 #include "mouse/mouse_fixture.h"
 #include "svga/draw/lines.h"
 #include "svga/image/image_list.h"
@@ -17,36 +19,6 @@ using svga::gs;
 // The cursor stays in rows 0-100 (x up to 300); the program draws in rows 120 and below.
 constexpr int32_t kCursorRows = 85;
 constexpr int32_t kProgramTop = 120;
-
-// A bank switch writes the card's bank register: an interrupt can come right after it.
-// The VESA interfaces here run without port accesses of the program's own, so the test
-// opens the interrupt window a port write would.
-vpc::VirtualPc* machine = nullptr;
-svga::BankRoutine original_write = nullptr;
-svga::BankRoutine original_read = nullptr;
-svga::BankRoutine original_both = nullptr;
-void WriteThenWindow(int32_t bank) {
-  original_write(bank);
-  machine->interruptWindow();
-}
-void ReadThenWindow(int32_t bank) {
-  original_read(bank);
-  machine->interruptWindow();
-}
-void BothThenWindow(int32_t bank) {
-  original_both(bank);
-  machine->interruptWindow();
-}
-void OpenWindowsAfterBankSwitches(vpc::VirtualPc& pc) {
-  machine = &pc;
-  original_write = gs.writeBankPtr;
-  original_read = gs.readBankPtr;
-  original_both = gs.bothBankPtr;
-  // One routine for two pointers stays one: the banking tells one window from two by it.
-  gs.writeBankPtr = WriteThenWindow;
-  gs.readBankPtr = original_read == original_write ? WriteThenWindow : ReadThenWindow;
-  gs.bothBankPtr = original_both == original_write ? WriteThenWindow : BothThenWindow;
-}
 
 int deliveries = 0;
 int32_t CountingHook(int32_t, int32_t, int32_t, int32_t) {
@@ -107,7 +79,7 @@ class InterruptDrawingTest : public MouseTest, public testing::WithParamInterfac
     Start(screen, with_mouse);
     DrawPattern();
     if (with_mouse && (gs.lib_flags & svga::kLibLinearFramebuffer) == 0) {
-      OpenWindowsAfterBankSwitches(*pc_);
+      BankSwitchWindows::Install(*pc_);
     }
     if (with_mouse) {
       svga::MouseMoveTo(10, 10);
