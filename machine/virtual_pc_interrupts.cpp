@@ -75,6 +75,12 @@ void VirtualPc::deliverMouseEvent() {
   regs.flags = kReservedFlag;
   DeliveryScope scope(d.interrupt_flag, d.delivery_depth);
   d.memory.synchronize();
+  // Left again however the call ends (a host failure ends it from inside).
+  struct InHandler {
+    explicit InHandler(MouseDriver& of) : driver(of) { driver.enterHandler(); }
+    ~InHandler() { driver.leaveHandler(); }
+    MouseDriver& driver;
+  } in_handler(d.mouse_driver);
   farCall(handler, regs);
   d.memory.synchronize();
 }

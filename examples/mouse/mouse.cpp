@@ -53,8 +53,11 @@ int Draw() {
       svga::gs.mouse_buttons &= static_cast<uint8_t>(~svga::kMouseRightPressed);
       colour = kFirstColour + (colour - kFirstColour + 1) % kColours;
     }
+    // A click that was over before the loop came round still leaves its press bit.
+    const bool clicked = (gs.mouse_buttons & svga::kMouseLeftPressed) != 0;
+    svga::gs.mouse_buttons &= static_cast<uint8_t>(~svga::kMouseLeftPressed);
     const int32_t x = gs.mouse_x, y = gs.mouse_y;
-    if ((gs.mouse_buttons & 1) != 0) {  // the left button is down
+    if ((gs.mouse_buttons & 1) != 0 || clicked) {  // the left button is (or was) down
       // The first point of a stroke is a dot; after it, a line from where the mouse was.
       if (!drawing) LineUnderTheCursor(x, y, x, y, colour);
       if (drawing && (x != last_x || y != last_y)) LineUnderTheCursor(last_x, last_y, x, y, colour);

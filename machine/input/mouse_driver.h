@@ -42,8 +42,13 @@ class MouseDriver final : public ServiceExtension {
   void setButtons(uint16_t buttons);
 
   // The next event for the handler, if one is installed for it; removed from the queue.
+  // None while the handler runs: the driver does not call it again from inside itself
+  // (its drawing may enable interrupts), the event waits until the handler has returned.
   bool takeEvent(MouseDriverEvent& event, svga::FarAddress& handler);
-  bool hasPendingEvent() const { return handler_installed_ && !queue_.empty(); }
+  bool hasPendingEvent() const { return handler_installed_ && !in_handler_ && !queue_.empty(); }
+  // Around the call of the handler.
+  void enterHandler() { in_handler_ = true; }
+  void leaveHandler() { in_handler_ = false; }
   size_t queuedEvents() const { return queue_.size(); }
 
   int32_t x() const { return x_; }
@@ -65,6 +70,7 @@ class MouseDriver final : public ServiceExtension {
   uint16_t mickeys_x_ = 8, mickeys_y_ = 16;
   int32_t remainder_x_ = 0, remainder_y_ = 0;
   bool handler_installed_ = false;
+  bool in_handler_ = false;
   uint16_t handler_mask_ = 0;
   svga::FarAddress handler_;
   std::deque<MouseDriverEvent> queue_;

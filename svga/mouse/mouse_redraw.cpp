@@ -182,12 +182,15 @@ void MouseHandlerEntry(CpuRegisters& regs) {
     return;
   }
   gs.mouse_busy = 1;
+  // The waiting bits are taken before the redraw: bits of an event that comes while it
+  // draws (a driver calling again once the drawing enabled interrupts) wait for the next.
+  const int32_t pending = gs.mouse_pending;
+  gs.mouse_pending = 0;
   // The handler runs on the host's stack here; mouse_stack is the block a handler with
   // its own stack switches to, kept so that the stack's life matches the handler's.
-  mouseEvent(events | gs.mouse_pending, static_cast<int16_t>(regs.edx & 0xFFFF),
+  mouseEvent(events | pending, static_cast<int16_t>(regs.edx & 0xFFFF),
              static_cast<int32_t>(regs.ebx & 0xFFFF), static_cast<int16_t>(regs.ecx & 0xFFFF));
   gs.mouse_busy = 0;
-  gs.mouse_pending = 0;
 }
 
 }  // namespace svga

@@ -3,6 +3,7 @@
 // the program holds the cursor, and the state after closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "mouse/mouse_fixture.h"
 #include "svga/image/image_list.h"
 #include "svga/image/image_records.h"
+#include "svga/platform/interrupts.h"
 
 namespace svga_test {
 namespace {
@@ -173,6 +175,63 @@ TEST_F(MouseEdgeTest, EventsWhileBusyWaitForTheNextEvent) {
   pc_->interruptWindow();
   EXPECT_EQ(gs.mouse_buttons,
             0x02 | svga::kMouseLeftPressed | svga::kMouseLeftReleased | svga::kMouseRightPressed);
+}
+
+// A hook that runs inside the handler: it enables interrupts and opens a window, as drawing
+// that switches banks through an interrupt-enabling routine does.
+vpc::VirtualPc* nesting_machine = nullptr;
+int hook_depth = 0, deepest_hook = 0, hook_calls = 0;
+int32_t WindowInsideTheHandler(int32_t, int32_t, int32_t, int32_t) {
+  ++hook_calls;
+  deepest_hook = std::max(deepest_hook, ++hook_depth);
+  svga::EnableInterrupts();
+  nesting_machine->interruptWindow();
+  --hook_depth;
+  return 0;
+}
+
+TEST_F(MouseEdgeTest, TheDriverDoesNotCallTheHandlerFromInsideItself) {
+  svga::MouseShow();
+  nesting_machine = pc_.get();
+  hook_calls = hook_depth = deepest_hook = 0;
+  gs.mouseEventHook = WindowInsideTheHandler;
+  driver().moveTo(40, 30);
+  driver().setButtons(1);
+  pc_->interruptWindow();
+  EXPECT_EQ(hook_calls, 1) << "the press waits until the handler has returned";
+  EXPECT_EQ(driver().queuedEvents(), 1u);
+  pc_->interruptWindow();
+  EXPECT_EQ(hook_calls, 2);
+  EXPECT_EQ(deepest_hook, 1);
+  EXPECT_EQ(gs.mouse_buttons, 0x01 | svga::kMouseLeftPressed);
+  gs.mouseEventHook = nullptr;
+}
+
+// A driver that does call again while the handler draws: the bits of that event wait for
+// the next one instead of being cleared when the first handler returns.
+int32_t PressInsideTheHandler(int32_t, int32_t, int32_t, int32_t) {
+  if (hook_calls++ == 0) {
+    svga::CpuRegisters press;
+    press.eax = svga::kMouseEventLeftDown;
+    press.ebx = 1;
+    press.ecx = 40;
+    press.edx = 30;
+    svga::MouseHandlerEntry(press);
+  }
+  return 0;
+}
+
+TEST_F(MouseEdgeTest, ButtonBitsArrivingWhileTheHandlerDrawsAreKept) {
+  svga::MouseShow();
+  hook_calls = 0;
+  gs.mouseEventHook = PressInsideTheHandler;
+  PointerTo(40, 30);
+  EXPECT_EQ(gs.mouse_pending, svga::kMouseEventLeftDown);
+  EXPECT_EQ(gs.mouse_buttons & svga::kMouseLeftPressed, 0);
+  PointerTo(41, 30);
+  EXPECT_EQ(gs.mouse_buttons & svga::kMouseLeftPressed, svga::kMouseLeftPressed);
+  EXPECT_EQ(gs.mouse_pending, 0);
+  gs.mouseEventHook = nullptr;
 }
 
 TEST_F(MouseEdgeTest, CloseResultsAndDriverReset) {
