@@ -13,6 +13,8 @@
 #include "machine/cards/western_digital.h"
 // Families that contribute their rows as a list of their own.
 #include "machine/cards/ahead.h"
+#include "machine/cards/everex.h"
+#include "machine/cards/hmc.h"
 #include "machine/cards/iit.h"
 #include "machine/cards/mxic.h"
 #include "machine/cards/ncr.h"
@@ -21,6 +23,8 @@
 #include "machine/cards/realtek_avance.h"
 #include "machine/cards/s3.h"
 #include "machine/cards/trident.h"
+#include "machine/cards/umc.h"
+#include "machine/cards/weitek.h"
 
 namespace vpc {
 
@@ -173,8 +177,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The families' own lists, after the rows above, in the order detection meets them.
 constexpr std::span<const CardEntry> (*kFamilyLists[])() = {
-    AvanceLogicCards, AheadCards,   MxicCards, NcrCards,     OakCards,
-    PrimusCards,      RealTekCards, S3Cards,   TridentCards, IitCards,
+    AvanceLogicCards, AheadCards,   MxicCards, NcrCards,    OakCards, PrimusCards, RealTekCards,
+    S3Cards,          TridentCards, IitCards,  EverexCards, UmcCards, HmcCards,    WeitekCards,
 };
 
 std::vector<CardEntry> AllCards() {

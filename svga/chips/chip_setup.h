@@ -29,4 +29,9 @@ void PrimusSetup();
 void Trident8800BRSetup();  // family 9
 void Trident8800CSSetup();  // family 10
 
+void EverexSetup();
+void UmcSetup();
+void HmcSetup();
+void WeitekSetup();
+
 }  // namespace svga

@@ -58,4 +58,13 @@ inline int TwoBitMemoryKb(int code, int unchanged_kb) {
   }
 }
 
+// Everex boards on the Everex chip, known by their video BIOS answer to AX = 7000h.
+int ProbeEverex();
+// UMC 85C408: SR06 opens with ACh at 3BFh (and not with the Tseng key 03h).
+int ProbeUmc();
+// Hualon HMC86304.
+int ProbeHmc();
+// Weitek 5086/5186/5286, and P9000 boards by the "VIPER" text of their BIOS.
+int ProbeWeitek();
+
 }  // namespace svga

@@ -49,6 +49,10 @@ const ChipSetupRoutine kMxic = svga::MxicSetup;
 const ChipSetupRoutine kOak = svga::OakSetup;
 const ChipSetupRoutine kOak87 = svga::Oak87Setup;
 const ChipSetupRoutine kIit = svga::IitSetup;
+const ChipSetupRoutine kEvx = svga::EverexSetup;
+const ChipSetupRoutine kUmc = svga::UmcSetup;
+const ChipSetupRoutine kHmc = svga::HmcSetup;
+const ChipSetupRoutine kWtk = svga::WeitekSetup;
 
 // A subversion of 0 where the accepting probe reads no ID of its own: the early-Cirrus probe
 // before it read CR1F, which these chips do not decode.
@@ -198,6 +202,19 @@ const std::map<std::string, Expected> kExpected = {
     // decides: the card reads as a Trident 8800CS (the IIT probe itself is shown in
     // probe_cases_late_vendors_test.cpp).
     {"iit-agx014", {1, 9, 242, 2, 256, kTr9, k0F, "TR8800BR"}},
+    {"everex-ev657", {1, 12, 430, 0, 256, kEvx, k0F, "Everex"}},
+    // The BIOS answers with board 673h / 629h (DX = 6730h / 6290h): left to other probes.
+    {"everex-ev673", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"everex-ev629", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"umc-85c408", {1, 39, 390, 0, 1024, kUmc, k0F, "UMC"}},
+    {"hmc-86304", {1, 40, 420, 0, 512, kHmc, k0F, "HMC"}},
+    {"weitek-5086", {1, 31, 361, 0, 256, kWtk, k0F, "Weitek"}},
+    {"weitek-5186", {1, 31, 362, 1, 256, kWtk, k0F, "Weitek"}},
+    {"weitek-5286", {1, 31, 363, 2, 256, kWtk, k0F, "Weitek"}},
+    // "VIPER" in the BIOS and the 1DAAh call: the P9000, or (AH bit 4) a rejection with
+    // family 0 and the VGA chip's code left behind.
+    {"weitek-p9000", {1, 32, 365, 1, 256, kWtk, k0F, "P9000"}},
+    {"weitek-p9100", {0, 0, 363, 2, 256, nullptr, 0, ""}},
 };
 
 class DetectCatalogueTest : public ::testing::TestWithParam<vpc::CardEntry> {};

@@ -51,6 +51,10 @@ TEST_F(ProbeCasesTest, ProbesRunInTheirFixedPlaces) {
       {16, svga::ProbeOak},
       {20, svga::ProbeS3},
       {27, svga::ProbeIit},
+      {10, svga::ProbeEverex},
+      {11, svga::ProbeUmc},
+      {13, svga::ProbeHmc},
+      {24, svga::ProbeWeitek},
   };
   for (const Place& place : places)
     EXPECT_EQ(order[place.step - 1].probe, place.probe) << place.step;
@@ -131,7 +135,10 @@ TEST_F(ProbeCasesTest, RejectedCirrus64LeavesItsCodeAndTheNextProbesRun) {
   EXPECT_EQ(chip_identity.ChipFamily, 0);
   EXPECT_EQ(chip_identity.chipSetup, nullptr);
   EXPECT_EQ(chip_identity.ChipFamilyName[0], '\0');
-  EXPECT_EQ(bench.video_calls.size(), 1u) << "the Chips & Technologies probe asked its BIOS";
+  const bool asked_chips_bios = std::any_of(
+      bench.video_calls.begin(), bench.video_calls.end(),
+      [](const svga::RealModeCallStruct& call) { return (call.eax & 0xFFFF) == 0x5F00; });
+  EXPECT_TRUE(asked_chips_bios) << "the Chips & Technologies probe asked its BIOS";
   // The last probe of all (Cirrus Logic 54xx) wrote SR06 := 00h.
   const bool last_probe_ran =
       std::any_of(bench.log.begin(), bench.log.end(), [](const PortAccess& a) {
