@@ -58,8 +58,8 @@ VesaPersonality Personality(const WeitekBoard& board) {
   VesaPersonality personality;
   personality.version = 0x0102;
   personality.oem_string = Viper(board) ? "Diamond Viper" : "Weitek VGA";
-  personality.modes = {{0x100, 0x5B}, {0x101, 0x5F}, {0x103, 0x5C},
-                       {0x105, 0x5E}, {0x03, 0x03},  {0x13, 0x13}};
+  // CR13 counts four bytes in eight bits: no 1024-pixel lines, so no 105h.
+  personality.modes = {{0x100, 0x5B}, {0x101, 0x5F}, {0x103, 0x5C}, {0x03, 0x03}, {0x13, 0x13}};
   personality.windows.granularity_kb = 64;
   if (!Viper(board)) {
     personality.windows.a_attributes = kWindowExists | kWindowReadable;

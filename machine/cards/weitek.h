@@ -13,7 +13,8 @@
 // reads and writes (bank 0 while bit 5 is clear).
 // The P9000 boards' BIOS carries the text "VIPER" and answers int 10h AX = 1DAAh,
 // BX = FDECh with AH bit 4 clear for the P9000 (set for the later P9100), bits 0-3 the
-// memory in 512 KB steps. The BIOSes are VBE 1.2 with modes 100h-105h on four crystals:
+// memory in 512 KB steps. The BIOSes are VBE 1.2 with modes 100h-103h on four crystals
+// (CR13, in four bytes, ends at 1020 bytes a line, so there is no 1024x768 mode):
 // on the 5x86 boards window A reads (3CDh bits 4-7) and window B writes (bits 0-3), both
 // at A000h; on the P9000 boards one read/write window through 3CDh; 64 KB units.
 #pragma once
