@@ -68,6 +68,8 @@ void WeitekSetup() {
   } else {
     InstallBankArrangement(kSeparate, kBank64K);
   }
+  // No extension bits: a count left by an earlier set-up must not stand for this routine.
+  chip_driver.displayStartBits = 0;
   chip_driver.displayStartRoutine = DisplayStartWeitek;
   chip_driver.scanlineRoutine = crtcOffsetK4;
 }

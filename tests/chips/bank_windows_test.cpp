@@ -53,6 +53,9 @@ void NcrBiosWindows() {
   svga::writeIndexed(0x3C4, 0x05, 0x01);
   svga::writeIndexed(0x3C4, 0x1E, 0x14);
 }
+// The Everex chip takes its bank bits only in its 256-colour mode (SR08 bit 2), which its
+// BIOS turns on with the mode.
+void EverexPackedMode() { svga::setIndexedBits(0x3C4, 0x08, 0x04); }
 
 void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.card << " method " << c.method; }
 
@@ -172,6 +175,29 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"mxic-86000", 1024, 2}, WindowCase{"oak-067", 1024, 0},
         WindowCase{"oak-077", 1024, 2}, WindowCase{"oak-087", 2048, 0},
         WindowCase{"oak-083", 1024, 1}),
+    ::testing::Values(WindowCase{"cirrus-gd5434", 2048, 0}, WindowCase{"cirrus-gd5434", 2048, 1},
+                      WindowCase{"cirrus-gd5436", 2048, 2}, WindowCase{"cirrus-gd5422", 1024, 0},
+                      WindowCase{"cirrus-avga2", 512, 0}, WindowCase{"cirrus-gd6215", 512, 0},
+                      WindowCase{"cirrus-gd6420", 1024, 0}, WindowCase{"cirrus-gd6420", 1024, 2},
+                      WindowCase{"wd-90c11", 512, 0}, WindowCase{"wd-90c11", 512, 2},
+                      WindowCase{"wd-pvga1a", 512, 0}, WindowCase{"wd-90c33", 2048, 0},
+                      WindowCase{"wd-90c33", 2048, 2}, WindowCase{"ct-82c451", 256, 0},
+                      WindowCase{"ct-82c452", 1024, 0}, WindowCase{"ct-65530", 1024, 0},
+                      WindowCase{"ct-65530", 1024, 2}, WindowCase{"compaq-qv1024", 1024, 0},
+                      WindowCase{"compaq-qv1024", 1024, 1},
+                      WindowCase{"compaq-qv1280", 2048, 0, CoarseQVisionBanks},
+                      WindowCase{"compaq-qv1280", 2048, 2, CoarseQVisionBanks},
+                      WindowCase{"al-2101", 1024, 0}, WindowCase{"al-2101", 1024, 2},
+                      WindowCase{"al-2301", 2048, 0}, WindowCase{"rt-3103", 768, 0},
+                      WindowCase{"rt-3106", 1024, 2},
+                      WindowCase{"ahead-a", 512, 0, AheadPackedMode},
+                      WindowCase{"ahead-b", 1024, 0}, WindowCase{"primus-2000", 2048, 0},
+                      WindowCase{"tr-8900c", 1024, 0}, WindowCase{"tr-8900cl", 1024, 0},
+                      WindowCase{"tr-8900cl", 1024, 2}, WindowCase{"tr-9440", 1024, 0},
+                      WindowCase{"everex-ev657", 256, 0, EverexPackedMode},
+                      WindowCase{"umc-85c408", 1024, 0}, WindowCase{"umc-85c408", 1024, 2},
+                      WindowCase{"hmc-86304", 512, 0}, WindowCase{"weitek-5186", 1024, 0},
+                      WindowCase{"weitek-5286", 1024, 2}, WindowCase{"weitek-p9000", 2048, 0}),
     WindowCaseName);
 
 }  // namespace
