@@ -25,6 +25,8 @@
 #include "machine/cards/trident.h"
 #include "machine/cards/umc.h"
 #include "machine/cards/weitek.h"
+#include "machine/cards/xbe.h"
+#include "machine/cards/xga.h"
 
 namespace vpc {
 
@@ -177,8 +179,9 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The families' own lists, after the rows above, in the order detection meets them.
 constexpr std::span<const CardEntry> (*kFamilyLists[])() = {
-    AvanceLogicCards, AheadCards,   MxicCards, NcrCards,    OakCards, PrimusCards, RealTekCards,
-    S3Cards,          TridentCards, IitCards,  EverexCards, UmcCards, HmcCards,    WeitekCards,
+    AvanceLogicCards, AheadCards,  MxicCards,    NcrCards, OakCards,    PrimusCards,
+    RealTekCards,     S3Cards,     TridentCards, IitCards, EverexCards, UmcCards,
+    HmcCards,         WeitekCards, XgaCards,     XbeCards,
 };
 
 std::vector<CardEntry> AllCards() {

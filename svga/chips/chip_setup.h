@@ -33,5 +33,7 @@ void EverexSetup();
 void UmcSetup();
 void HmcSetup();
 void WeitekSetup();
+void XgaSetup();
+void XbeSetup();
 
 }  // namespace svga

@@ -36,8 +36,8 @@ constexpr ProbeStep kProbeOrder[] = {
     {"Tseng", nullptr},
     {"Video7", nullptr},
     {"Weitek", ProbeWeitek},
-    {"XGA", nullptr},
-    {"XBE", nullptr},
+    {"XGA", ProbeXga},
+    {"XBE", ProbeXbe},
     {"IIT", ProbeIit},
     {"Cirrus Logic 54xx/62x5", ProbeCirrus54},
 };

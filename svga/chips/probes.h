@@ -66,5 +66,12 @@ int ProbeUmc();
 int ProbeHmc();
 // Weitek 5086/5186/5286, and P9000 boards by the "VIPER" text of their BIOS.
 int ProbeWeitek();
+// XGA adapters on the system board and in the Micro Channel slots, through the system
+// BIOS's adapter setup (interrupt 15h C400h-C402h, port 94h for the system board); the
+// last adapter with a display sets the fields. Leaves each slot out of setup mode.
+int ProbeXga();
+// Adapters the XGA BIOS extension of the video BIOS describes (4E00h, 4E01h); the last
+// one that answers sets the fields.
+int ProbeXbe();
 
 }  // namespace svga

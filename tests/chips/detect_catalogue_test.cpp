@@ -53,6 +53,8 @@ const ChipSetupRoutine kEvx = svga::EverexSetup;
 const ChipSetupRoutine kUmc = svga::UmcSetup;
 const ChipSetupRoutine kHmc = svga::HmcSetup;
 const ChipSetupRoutine kWtk = svga::WeitekSetup;
+const ChipSetupRoutine kXga = svga::XgaSetup;
+const ChipSetupRoutine kXbe = svga::XbeSetup;
 
 // A subversion of 0 where the accepting probe reads no ID of its own: the early-Cirrus probe
 // before it read CR1F, which these chips do not decode.
@@ -215,6 +217,16 @@ const std::map<std::string, Expected> kExpected = {
     // family 0 and the VGA chip's code left behind.
     {"weitek-p9000", {1, 32, 365, 1, 256, kWtk, k0F, "P9000"}},
     {"weitek-p9100", {0, 0, 363, 2, 256, nullptr, 0, ""}},
+    // XGA: 8FDBh "XGA Org", 8FDAh "XGA NI", and 8FD8h taken without a code; the last
+    // adapter with a display decides; one without (monitor ID 0Fh) is passed over.
+    {"xga", {1, 33, 380, 0, 256, kXga, k07, "XGA"}},
+    {"xga-2", {1, 33, 381, 0, 256, kXga, k07, "XGA"}},
+    {"xga-8fd8", {1, 33, 0, 0, 256, kXga, k07, "XGA"}},
+    {"xga-pair", {1, 33, 381, 0, 256, kXga, k07, "XGA"}},
+    {"xga-no-display", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    // XBE: code 91 has no full name; the subversion is the extension's version.
+    {"xbe", {1, 41, 91, 0x0100, 1024, kXbe, k07, "XBE"}},
+    {"xbe-pair", {1, 41, 91, 0x0100, 1024, kXbe, k07, "XBE"}},
 };
 
 class DetectCatalogueTest : public ::testing::TestWithParam<vpc::CardEntry> {};

@@ -55,6 +55,8 @@ TEST_F(ProbeCasesTest, ProbesRunInTheirFixedPlaces) {
       {11, svga::ProbeUmc},
       {13, svga::ProbeHmc},
       {24, svga::ProbeWeitek},
+      {25, svga::ProbeXga},
+      {26, svga::ProbeXbe},
   };
   for (const Place& place : places)
     EXPECT_EQ(order[place.step - 1].probe, place.probe) << place.step;
