@@ -23,6 +23,7 @@
 #include "svga/chips/video_bios.h"
 #include "svga/chips/xga_routines.h"
 #include "svga/core/graphics_state.h"
+#include "svga/modes/library_state.h"
 
 namespace chips_test {
 namespace {
@@ -118,20 +119,11 @@ class RecordingMachine final : public svga::Machine {
   vpc::VirtualPc& pc_;
 };
 
-void ResetLibrary() {
-  svga::gs = svga::GraphicsState{};
-  svga::chip_driver = {};
-  svga::chip_shadows = {};
-  svga::chip_identity = {};
-  svga::VideoRegsIn = {};
-  svga::VideoRegsOut = {};
-}
-
 class XgaXbeTest : public ::testing::Test {
  protected:
   ~XgaXbeTest() override {
     svga::AttachMachine(nullptr);
-    ResetLibrary();
+    svga::ResetLibraryState();
   }
 
   RecordingMachine& start(const std::string& card) {
@@ -139,7 +131,7 @@ class XgaXbeTest : public ::testing::Test {
     pc_ = vpc::VirtualPc::Create({card}, error);
     EXPECT_NE(pc_, nullptr) << error;
     machine_ = std::make_unique<RecordingMachine>(*pc_);
-    ResetLibrary();
+    svga::ResetLibraryState();
     svga::AttachMachine(machine_.get());
     return *machine_;
   }
