@@ -6,7 +6,7 @@
 #include "svga/chips/chip_names.h"
 #include "svga/chips/chip_setup.h"
 #include "svga/chips/probes.h"
-#include "svga/chips/video_bios.h"
+#include "svga/platform/dpmi.h"
 #include "svga/platform/interrupts.h"
 #include "svga/platform/ports.h"
 #include "svga/platform/real_mode.h"
