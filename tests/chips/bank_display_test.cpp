@@ -106,12 +106,10 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
 }
 
 TEST_F(DisplayStartTest, InterruptsAreOnAgainAfterwards) {
-  for (const char* card : {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024", "al-2101",
-                           "ahead-b", "primus-2000", "rt-3105", "tr-8900cl", "s3-86c924",
-                           "s3-86c864", "ncr-77c22e", "mxic-86010", "oak-077", "oak-087"}) {
-    "ahead-b", "primus-2000", "rt-3105", "tr-8900cl", "everex-ev657", "umc-85c408", "hmc-86304",
-        "weitek-5186"
-  }) {
+  for (const char* card :
+       {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024", "al-2101", "ahead-b",
+        "primus-2000", "rt-3105", "tr-8900cl", "s3-86c924", "s3-86c864", "ncr-77c22e", "mxic-86010",
+        "oak-077", "oak-087", "everex-ev657", "umc-85c408", "hmc-86304", "weitek-5186"}) {
     SCOPED_TRACE(card);
     start(card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);

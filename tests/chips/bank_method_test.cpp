@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         MethodCase{"mxic-86000", 512, 2, 0x10000, 0x10000, 0xA0000, kSeparate},
         // Oak: a read and a write bank whatever the method.
         MethodCase{"oak-077", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
-        MethodCase{"oak-087", 2048, 2, 0x10000, 0x10000, 0xA0000, kSeparate}),
+        MethodCase{"oak-087", 2048, 2, 0x10000, 0x10000, 0xA0000, kSeparate},
         // Everex, UMC, HMC and Weitek ignore the methods: 64 KB banks in 64 KB units, a
         // read and a write bank where the chip has them (UMC SR06, Weitek 3CDh nibbles).
         MethodCase{"everex-ev657", 256, 0, 0x10000, 0x10000, 0xA0000, 0},
@@ -190,12 +190,9 @@ TEST_F(BankMethodTest, DisplayStartBitsFollowTheChip) {
         Case{"ahead-a", 20},       Case{"primus-2000", 21},   Case{"rt-3105", 20},
         Case{"tr-8900c", 19},      Case{"tr-8900cl", 21},     Case{"s3-86c924", 20},
         Case{"s3-86c801", 21},     Case{"ncr-77c32blt", 22},  Case{"mxic-86000", 20},
-        Case{"oak-067", 21},       Case{"oak-083", 22}}) {
-    Case{"tr-8900c", 19}, Case{"tr-8900cl", 21}, Case{"everex-ev657", 18}, Case{"umc-85c408", 20},
-        Case{"hmc-86304", 19}, Case{"weitek-5186", 0}, Case {
-      "weitek-p9000", 0
-    }
-  }) {
+        Case{"oak-067", 21},       Case{"oak-083", 22},       Case{"everex-ev657", 18},
+        Case{"umc-85c408", 20},    Case{"hmc-86304", 19},     Case{"weitek-5186", 0},
+        Case{"weitek-p9000", 0}}) {
     SCOPED_TRACE(c.card);
     start(c.card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);

@@ -216,7 +216,8 @@ const std::map<std::string, Expected> kExpected = {
     // "VIPER" in the BIOS and the 1DAAh call: the P9000, or (AH bit 4) a rejection with
     // family 0 and the VGA chip's code left behind.
     {"weitek-p9000", {1, 32, 365, 1, 256, kWtk, k0F, "P9000"}},
-    {"weitek-p9100", {0, 0, 363, 2, 256, nullptr, 0, ""}},
+    // (the later probes overwrite the subversion).
+    {"weitek-p9100", {0, 0, 363, 0, 256, nullptr, 0, ""}},
     // XGA: 8FDBh "XGA Org", 8FDAh "XGA NI", and 8FD8h taken without a code; the last
     // adapter with a display decides; one without (monitor ID 0Fh) is passed over.
     {"xga", {1, 33, 380, 0, 256, kXga, k07, "XGA"}},
