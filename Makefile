@@ -4,6 +4,8 @@
 # Both check the Debian packages they need first.
 #   make run-example NAME=hello   build and run one of examples/ (hello, shapes, palette)
 #   make install PREFIX=/opt/svga install the libraries, headers, svgatest and docs
+#   make fuzz FUZZ_SECONDS=60     each libFuzzer target of fuzz/ for that long (clang)
+#   make soak SOAK_SECONDS=300    svgatest with random keys on every card, sanitizers on
 
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
@@ -15,12 +17,13 @@ PREFIX     ?= /usr/local
 NAME       ?= hello
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 300
 FUZZ_TARGETS = $(patsubst fuzz/%.cpp,%,$(filter-out fuzz/corpus_runner.cpp,$(wildcard fuzz/*_fuzz.cpp)))
 
 RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps x11-utils xdotool python3
 
-.PHONY: run run-example install test quiet-build fuzz packages-fuzz bench build configure packages-run packages-test clean
+.PHONY: run run-example install test quiet-build fuzz soak packages-fuzz bench build configure packages-run packages-test clean
 
 run: packages-run configure
 	@echo "Building svgatest (log: $(BUILD)/make-run.log)"
@@ -70,8 +73,14 @@ fuzz: packages-fuzz
 		name=$$(basename $$target _fuzz); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 		echo "== $$name for $(FUZZ_SECONDS) s"; \
 		$$target -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/crashes/$$name- \
-			$(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name 2>&1 | grep -E "^#[0-9]+ *DONE|^Done|ERROR|SUMMARY" ; \
+			$(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name 2>&1 | grep -E "^#[0-9]+[[:space:]]+DONE|^Done|ERROR|SUMMARY" ; \
 	done
+
+# svgatest of the sanitizer build with random key scripts on every card for SOAK_SECONDS;
+# any crash, hang, sanitizer report or leak fails it (scripts/soak).
+soak: packages-test
+	@$(MAKE) --no-print-directory quiet-build BUILD_DIR=$(SAN_BUILD) CONFIGURE_ARGS="-DCMAKE_BUILD_TYPE=Debug -DSVGA_WERROR=$(WERROR) -DSVGA_SANITIZE=ON -DSVGA_BUILD_BENCH=OFF"
+	@scripts/soak $(SAN_BUILD)/launcher/svgatest $(SOAK_SECONDS)
 
 bench: packages-test build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -51,11 +51,11 @@ bool CanHave(const CardEntry& entry, uint32_t vram_kb) {
 }  // namespace
 
 VirtualPc::Devices::Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t vram_size_kb,
-                            ClockMode clock_mode)
+                            ClockMode clock_mode, std::unique_ptr<Card> made_card)
     : entry(card_entry),
       vram_kb(vram_size_kb),
       clock(clock_mode),
-      card(card_entry.create(vram_size_kb)),
+      card(std::move(made_card)),
       vram(vram_size_kb * 1024),
       memory(vram, card->romImage()),
       vga(*card, memory, clock),
@@ -76,10 +76,12 @@ VirtualPc::Devices::Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t
   pit.attach(bus);
   keyboard.attach(bus);
   memory.setFramebufferBase(card->linearFramebufferBase());
-  if (card->vesaPersonality() != nullptr) {
+  // The VESA BIOS model also sets the modes of a chip's own BIOS that predates VESA.
+  if (card->vesaPersonality() != nullptr || !card->vendorModes().empty()) {
     vesa_bios = std::make_unique<VesaBios>(
         VesaBiosDevices{vga, memory, video_bios, callbacks, stubs, descriptors});
-    video_bios.setVesaBios(vesa_bios.get());
+    if (card->vesaPersonality() != nullptr) video_bios.setVesaBios(vesa_bios.get());
+    video_bios.setVendorModes(vesa_bios.get());
   }
   if (MicroChannel* micro_channel = card->microChannel()) {
     adapter_setup = std::make_unique<AdapterSetupBios>(*micro_channel);
@@ -106,7 +108,14 @@ std::unique_ptr<VirtualPc> VirtualPc::Create(const MachineConfig& config, std::s
   }
   try {
     std::unique_ptr<VirtualPc> pc(new VirtualPc());
-    pc->devices_ = std::make_unique<Devices>(*pc, *entry, vram_kb, config.clock);
+    std::unique_ptr<Card> card =
+        config.make_card ? config.make_card(vram_kb) : entry->create(vram_kb);
+    if (card == nullptr) {
+      error = "card '" + std::string(entry->name) + "' could not be made";
+      return nullptr;
+    }
+    pc->devices_ =
+        std::make_unique<Devices>(*pc, *entry, vram_kb, config.clock, std::move(card));
     PowerOn(*pc);
     return pc;
   } catch (const std::exception& failure) {

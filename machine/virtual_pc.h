@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ struct MachineConfig {
   std::string card;      // catalogue name; empty = the default card
   uint32_t vram_kb = 0;  // 0 = the card's default
   ClockMode clock = ClockMode::virtual_time;
+  // Builds the card instead of the catalogue entry's own create (a card with a BIOS
+  // personality made at run time, as the fuzz targets do); the entry still names it and
+  // decides the video memory sizes.
+  std::function<std::unique_ptr<Card>(uint32_t vram_kb)> make_card = nullptr;
 };
 
 // A key as the BIOS keyboard buffer holds it.

@@ -37,7 +37,8 @@ struct VirtualPc::Devices {
   static constexpr uint16_t kStubAreaFirst = 0x1000;
   static constexpr uint16_t kStubAreaEnd = 0xFFF0;
 
-  Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t vram_size_kb, ClockMode clock_mode);
+  Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t vram_size_kb, ClockMode clock_mode,
+          std::unique_ptr<Card> made_card);
 
   const CardEntry& entry;
   uint32_t vram_kb;

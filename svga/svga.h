@@ -26,6 +26,7 @@
 #include "svga/core/graphics_state.h"
 #include "svga/core/image_record.h"
 #include "svga/core/palette_types.h"
+#include "svga/draw/ellipse.h"
 #include "svga/draw/image_transfers.h"
 #include "svga/draw/lines.h"
 #include "svga/draw/pixel_stream.h"

@@ -3,15 +3,15 @@
 #include <array>
 
 #include "machine/bios/bios_data_area.h"
+#include "machine/bios/video_interrupt.h"
 #include "machine/vga/standard_palette.h"
 
 namespace vpc {
 namespace {
 
-constexpr uint8_t kKeepMemory = 0x80;
-constexpr uint8_t kTextMode = 0x03;
-constexpr uint8_t kGraphicsMode = 0x13;
-constexpr uint8_t kVgaOptionsNoPalette = 0x08;  // 489h bit 3: default palette loading off
+using int10::kGraphicsMode;
+using int10::kKeepMemory;
+using int10::kTextMode;
 // 1A00h: active display 08h (VGA with analog colour display), no alternate display.
 constexpr uint16_t kDisplayCombination = 0x0008;
 
@@ -45,7 +45,7 @@ std::array<uint8_t, 3> EgaColour(int index) {
 }  // namespace
 
 void VideoBios::handle(CpuContext& cpu) {
-  if (High8(cpu.regs.eax) == 0x4F) {
+  if (High8(cpu.regs.eax) == int10::kVesaFunctions) {
     // No VESA BIOS: AX stays as it was, so the caller never sees 004Fh.
     if (vesa_ != nullptr) vesa_->handle(cpu);
     return;
@@ -57,7 +57,9 @@ void VideoBios::handle(CpuContext& cpu) {
 bool VideoBios::builtIn(CpuContext& cpu) {
   svga::CpuRegisters& regs = cpu.regs;
   switch (High8(regs.eax)) {
-    case 0x00: return setMode(Low8(regs.eax));
+    case 0x00:
+      if (setMode(Low8(regs.eax))) return true;
+      return vendor_modes_ != nullptr && vendor_modes_->setVendorMode(Low8(regs.eax));
     case 0x0F:
       SetLow8(regs.eax, static_cast<uint8_t>(memory_.readByte(bda::kVideoMode) |
                                              (memory_.readByte(bda::kVideoControl) & kKeepMemory)));
@@ -83,7 +85,7 @@ bool VideoBios::setMode(uint8_t mode_and_flags) {
   memory_.synchronize();
   vga_.card().enterStandardMode();  // an extended mode of the chip would override the VGA's
   vga_.loadStandardMode(mode);
-  if (!(memory_.readByte(bda::kVgaOptions) & kVgaOptionsNoPalette)) loadDefaultPalette(mode);
+  if (!(memory_.readByte(bda::kVgaOptions) & int10::kNoDefaultPalette)) loadDefaultPalette(mode);
   writeModeFields(mode, keep_memory);
   if (!keep_memory) clearWindows(mode);
   memory_.synchronize();

@@ -1,8 +1,9 @@
 // The video BIOS, interrupt 10h.
 //
 // Built in: 00h set mode for the standard modes 03h and 13h (bit 7 of AL keeps video
-// memory), 0Fh get mode, 1A00h/1A01h display combination (VGA with colour display). AH=4Fh
-// goes to the VESA BIOS when one is attached and otherwise returns with AX unchanged (no
+// memory) and for the 256-colour modes of the chip's own BIOS (Card::vendorModes, set by
+// the VESA BIOS model), 0Fh get mode, 1A00h/1A01h display combination (VGA with colour display).
+// AH=4Fh goes to the VESA BIOS when one is attached and otherwise returns with AX unchanged (no
 // VESA). Every other function goes to the card's own video BIOS (Card::videoBiosCall),
 // which leaves the registers unchanged when it does not know the function either.
 #pragma once
@@ -16,6 +17,14 @@
 
 namespace vpc {
 
+// Sets a mode of the chip's own BIOS: AL of function 00h (bit 7 keeps video memory). False
+// for a number the chip's BIOS does not have or a mode the fitted memory cannot hold.
+class VendorModeSetter {
+ public:
+  virtual ~VendorModeSetter() = default;
+  virtual bool setVendorMode(uint8_t mode_and_flags) = 0;
+};
+
 class VideoBios {
  public:
   VideoBios(VgaCore& vga, AddressSpace& memory) : vga_(vga), memory_(memory) {}
@@ -25,6 +34,7 @@ class VideoBios {
   bool setMode(uint8_t mode_and_flags);
 
   void setVesaBios(ServiceExtension* vesa) { vesa_ = vesa; }
+  void setVendorModes(VendorModeSetter* vendor_modes) { vendor_modes_ = vendor_modes; }
 
  private:
   bool builtIn(CpuContext& cpu);
@@ -35,6 +45,7 @@ class VideoBios {
   VgaCore& vga_;
   AddressSpace& memory_;
   ServiceExtension* vesa_ = nullptr;
+  VendorModeSetter* vendor_modes_ = nullptr;
 };
 
 }  // namespace vpc

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
-#include "machine/cards/card_rows.h"
+#include "machine/cards/catalogue.h"
 #include "machine/cards/packed_mode_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
@@ -33,10 +34,9 @@ uint8_t MemoryStrap(uint32_t vram_kb) {
 
 VesaPersonality PersonalityOf(const AheadVariant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("AHEAD ") + variant.name;
-  personality.modes = {{0x100, 0x60}, {0x101, 0x61}, {0x103, 0x62},
-                       {0x105, 0x63}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList({0x60, 0x61, 0x62, 0x63});
   personality.windows.a_attributes = kWindowExists | kWindowWritable;
   personality.windows.b_attributes = kWindowExists | kWindowReadable;
   personality.windows.b_segment = 0xA000;
@@ -150,14 +150,16 @@ class AheadCard final : public PackedModeCard {
 constexpr uint32_t kKb256To512[] = {256, 512};
 constexpr uint32_t kKb512To1024[] = {512, 1024};
 
-using Row = CardRow<AheadVariant>;
-
-constexpr Row kRows[] = {
-    {"ahead-a", "Ahead V5000A (no VESA BIOS)", 512, kKb256To512, {"V5000A", 0}},
-    {"ahead-b", "Ahead V5000B", 1024, kKb512To1024, {"V5000B", 1}},
+// clang-format off
+constexpr AheadVariant kVariants[] = {
+    {{"ahead-a", "Ahead V5000A (no VESA BIOS)", 512, kKb256To512},
+     "V5000A", 0},
+    {{"ahead-b", "Ahead V5000B", 1024, kKb512To1024},
+     "V5000B", 1},
 };
+// clang-format on
 
-constexpr auto kEntries = CatalogueEntries<AheadCard, kRows>();
+constexpr auto kEntries = CatalogueRows<AheadCard, kVariants>();
 
 }  // namespace
 

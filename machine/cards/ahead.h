@@ -21,6 +21,7 @@
 namespace vpc {
 
 struct AheadVariant {
+  CardListing card;
   const char* name = "";
   uint8_t revision = 0;  // GR0F bits 0-3
 };

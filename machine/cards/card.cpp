@@ -5,6 +5,16 @@
 
 namespace vpc {
 
+std::vector<VesaModeEntry> Card::vendorModes() const {
+  std::vector<VesaModeEntry> modes;
+  const VesaPersonality* bios = vesaPersonality();
+  if (bios == nullptr) return modes;
+  for (const VesaModeEntry& entry : bios->modes) {
+    if (entry.number >= 0x100) modes.push_back(entry);
+  }
+  return modes;
+}
+
 uint8_t Card::indexMask(VgaUnit unit) const {
   // The index bits a plain VGA decodes; higher bits are dropped, so index 10h of the
   // sequencer is SR00 again.

@@ -23,6 +23,7 @@
 
 namespace vpc {
 
+class HiddenDacRegister;
 class VgaCore;
 class MicroChannel;
 
@@ -32,6 +33,10 @@ enum class VgaUnit { sequencer, graphics, crtc, attribute };
 struct DisplayExtensions {
   // Added to the standard start address (CR0Ch/CR0Dh), in CRTC address units.
   uint32_t start_address_high = 0;
+  // Bytes per start-address unit where the chip's extended mode counts the start address
+  // in its own unit (8 bytes on chips whose 256-colour modes address memory 64 bits
+  // wide); 0 keeps the CRTC's unit (doubleword, word or byte mode).
+  uint32_t start_unit_bytes = 0;
   // Added to the standard offset register (CR13h), in the same units as CR13h.
   uint32_t offset_high = 0;
   // Added to the 10-bit vertical display end and line compare of the VGA.
@@ -44,6 +49,12 @@ struct DisplayExtensions {
   // The chip's own dot clock, when its clock synthesiser or extended clock select drives
   // the display; 0 leaves the clock to Misc Output bits 2-3 (the VGA's crystals).
   uint32_t dot_clock_hz = 0;
+  // Bytes after which the CRTC's display address wraps, for a chip that wraps it below the
+  // end of video memory (the 256 KB of the VGA while its extended wrap is off); 0 for none.
+  uint32_t address_wrap_bytes = 0;
+  // The chip's DAC runs a direct-colour mode (its hidden DAC register), which the renderer
+  // does not show.
+  bool direct_colour_dac = false;
   // The chip's extended 256-colour packed-pixel mode is on, one pixel per dot clock (the renderer
   // then reads video memory as one byte per pixel regardless of the VGA chain-4 and plane
   // settings).
@@ -77,6 +88,14 @@ class Card {
   // A0000h/128 KB, A0000h/64 KB, B0000h/32 KB or B8000h/32 KB, all starting at offset 0.
   virtual void windowMap(const VgaCore& core, WindowMap& map) const;
   virtual DisplayExtensions displayExtensions() const { return {}; }
+  // The DAC command register the chip hides behind the pixel mask (reached after four
+  // reads of 3C6h); nullptr for a plain VGA DAC.
+  virtual HiddenDacRegister* hiddenDac() { return nullptr; }
+  // The bits of a standard VGA register that stick on this chip, given the VGA's own
+  // (`vga_mask`); chips that widen a standard register (Cirrus Logic GR05 bit 2) say so.
+  virtual uint8_t standardWriteMask(VgaUnit unit, uint8_t index, uint8_t vga_mask) const {
+    return vga_mask;
+  }
 
   // The video BIOS ROM image mapped at C0000h (at most 32 KB).
   virtual std::span<const uint8_t> romImage() const = 0;
@@ -97,6 +116,10 @@ class Card {
   // every setter below with its own registers, so that the BIOS's banking and a
   // chip-native routine agree about what the hardware shows (docs/vesa-bios.md).
   virtual const VesaPersonality* vesaPersonality() const { return nullptr; }
+  // The 256-colour modes the chip's own BIOS sets through int 10h AH = 00h, as VESA mode
+  // numbers with the vendor's numbers for them. The default is the VESA BIOS's extended
+  // modes; a chip whose BIOS predates VESA but had such modes lists them itself.
+  virtual std::vector<VesaModeEntry> vendorModes() const;
   // The BIOS has loaded the standard registers of `mode`; the chip adds its own part
   // (packed-pixel mode, clock, high bits of the counts, windows, banks 0). False when the
   // chip cannot show the mode.

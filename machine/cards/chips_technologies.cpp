@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -45,22 +46,38 @@ constexpr uint32_t kOffsetUnitBytes = 8;
 
 constexpr uint16_t kVendorFunction = 0x5F00;
 
-const ChipsVariant kVariants[] = {
-    // name,    XR00, banking,                 setup port, XR0D
-    {"82C450", 0x40, ChipsBanking::xr10_4k, 0x46E8, false},
-    {"82C451", 0x00, ChipsBanking::xr0b_64k, 0x46E8, false},
-    {"82C452", 0x10, ChipsBanking::xr10_16k, 0x46E8, false},
-    {"82C453", 0x30, ChipsBanking::xr10_4k, 0x46E8, false},
-    {"82C455", 0x20, ChipsBanking::xr0b_64k, 0x46E8, false},
-    {"82C456", 0x50, ChipsBanking::xr0b_64k, 0x46E8, false},
-    {"82C457", 0x60, ChipsBanking::xr0b_64k, 0x46E8, false},
-    {"65510", 0x90, ChipsBanking::xr10_4k, 0x3C3, true},
-    {"65520", 0x70, ChipsBanking::xr10_4k, 0x3C3, true},
-    {"65530", 0x80, ChipsBanking::xr10_4k, 0x3C3, true},
-    {"65540", 0xD0, ChipsBanking::xr10_4k, 0x3C3, true},
-    {"65545", 0xD8, ChipsBanking::xr10_4k, 0x3C3, true},
-    {"65548", 0xE0, ChipsBanking::xr10_4k, 0x3C3, true},
+// clang-format off
+constexpr ChipsVariant kVariants[] = {
+    // card; name, XR00, banking, setup port, XR0D
+    {{"ct-82c450", "Chips & Technologies 82C450", 256, kKb256},
+     "82C450", 0x40, ChipsBanking::xr10_4k, 0x46E8, false},
+    {{"ct-82c451", "Chips & Technologies 82C451", 256, kKb256},
+     "82C451", 0x00, ChipsBanking::xr0b_64k, 0x46E8, false},
+    {{"ct-82c452", "Chips & Technologies 82C452", 512, kKb256To1024},
+     "82C452", 0x10, ChipsBanking::xr10_16k, 0x46E8, false},
+    {{"ct-82c453", "Chips & Technologies 82C453", 1024, kKb512To1024},
+     "82C453", 0x30, ChipsBanking::xr10_4k, 0x46E8, false},
+    {{"ct-82c455", "Chips & Technologies 82C455", 256, kKb256},
+     "82C455", 0x20, ChipsBanking::xr0b_64k, 0x46E8, false},
+    {{"ct-82c456", "Chips & Technologies 82C456", 256, kKb256},
+     "82C456", 0x50, ChipsBanking::xr0b_64k, 0x46E8, false},
+    {{"ct-82c457", "Chips & Technologies 82C457", 512, kKb256To512},
+     "82C457", 0x60, ChipsBanking::xr0b_64k, 0x46E8, false},
+    {{"ct-65510", "Chips & Technologies 65510", 512, kKb256To512},
+     "65510", 0x90, ChipsBanking::xr10_4k, 0x3C3, true},
+    {{"ct-65520", "Chips & Technologies 65520", 512, kKb512To1024},
+     "65520", 0x70, ChipsBanking::xr10_4k, 0x3C3, true},
+    {{"ct-65530", "Chips & Technologies 65530", 1024, kKb512To1024},
+     "65530", 0x80, ChipsBanking::xr10_4k, 0x3C3, true},
+    {{"ct-65540", "Chips & Technologies 65540", 1024, kKb512To1024},
+     "65540", 0xD0, ChipsBanking::xr10_4k, 0x3C3, true},
+    {{"ct-65545", "Chips & Technologies 65545", 1024, kKb512To1024},
+     "65545", 0xD8, ChipsBanking::xr10_4k, 0x3C3, true},
+    {{"ct-65548", "Chips & Technologies 65548 (a version the detection does not know)",
+      1024, kKb1024},
+     "65548", 0xE0, ChipsBanking::xr10_4k, 0x3C3, true},
 };
+// clang-format on
 
 // XR04 bits 0-1 and the size the BIOS reports in BH.
 uint8_t MemoryCode(uint32_t vram_kb) {
@@ -80,11 +97,10 @@ VesaPersonality PersonalityOf(const ChipsVariant& variant) {
   if (variant.version == 0x10) {
     personality.version = 0x0100;
   } else {
-    personality.version = variant.version == 0x30 ? 0x0101 : 0x0102;
+    personality.version = variant.version == 0x30 ? 0x0101 : vbe::kVersion12;
   }
   personality.oem_string = std::string("Chips and Technologies ") + variant.name;
-  personality.modes = {{0x100, 0x78}, {0x101, 0x79}, {0x103, 0x7B},
-                       {0x105, 0x7C}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList({0x78, 0x79, 0x7B, 0x7C});
   personality.windows.granularity_kb = variant.banking == ChipsBanking::xr10_16k ? 16 : 4;
   return personality;
 }
@@ -304,10 +320,16 @@ class ChipsCard final : public ExtendedCard {
 
 }  // namespace
 
-const ChipsVariant& ChipsVariantOf(ChipsChip chip) { return kVariants[static_cast<int>(chip)]; }
-
 std::unique_ptr<Card> CreateChipsCard(const ChipsVariant& variant, uint32_t vram_kb) {
   return std::make_unique<ChipsCard>(variant, vram_kb);
 }
+
+std::span<const ChipsVariant> ChipsVariants() { return kVariants; }
+
+namespace {
+constexpr auto kCards = CatalogueRows<ChipsCard, kVariants>();
+}  // namespace
+
+std::span<const CardEntry> ChipsTechnologiesCards() { return kCards; }
 
 }  // namespace vpc

@@ -19,30 +19,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
-#include "machine/cards/card.h"
+#include "machine/cards/catalogue.h"
 
 namespace vpc {
-
-enum class ChipsChip {
-  ct82c450,
-  ct82c451,
-  ct82c452,
-  ct82c453,
-  ct82c455,
-  ct82c456,
-  ct82c457,
-  ct65510,
-  ct65520,
-  ct65530,
-  ct65540,
-  ct65545,
-  ct65548,
-};
 
 enum class ChipsBanking { xr0b_64k, xr10_16k, xr10_4k };
 
 struct ChipsVariant {
+  CardListing card;
   const char* name = "";
   uint8_t version = 0;  // XR00
   ChipsBanking banking = ChipsBanking::xr10_4k;
@@ -50,13 +36,10 @@ struct ChipsVariant {
   bool auxiliary_offset = false;  // XR0D (655xx)
 };
 
-const ChipsVariant& ChipsVariantOf(ChipsChip chip);
+// The variants, one row each, in catalogue order.
+std::span<const ChipsVariant> ChipsVariants();
+std::span<const CardEntry> ChipsTechnologiesCards();
 
 std::unique_ptr<Card> CreateChipsCard(const ChipsVariant& variant, uint32_t vram_kb);
-
-template <ChipsChip chip>
-std::unique_ptr<Card> CreateChips(uint32_t vram_kb) {
-  return CreateChipsCard(ChipsVariantOf(chip), vram_kb);
-}
 
 }  // namespace vpc

@@ -3,46 +3,43 @@
 #include <cstdlib>
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
+#include "machine/cards/cirrus_54xx_registers.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
+#include "machine/vga/hidden_dac.h"
 #include "machine/vga/vga_core.h"
 #include "machine/vga/vga_registers.h"
 
 namespace vpc {
 namespace {
 
-constexpr uint8_t kExtensionsGate = 1;
+using namespace cirrus54;
+
 constexpr uint8_t kUnlockKey = 0x12;
 constexpr uint8_t kReadsUnlocked = 0x12;
 constexpr uint8_t kReadsLocked = 0x0F;
 
-constexpr uint8_t kSr06Unlock = 0x06;
-constexpr uint8_t kSr07ExtendedMode = 0x07;
-constexpr uint8_t kSr0AScratch = 0x0A;
-constexpr uint8_t kSr0FDramControl = 0x0F;
-constexpr uint8_t kGr09Offset0 = 0x09;
-constexpr uint8_t kGr0AOffset1 = 0x0A;
-constexpr uint8_t kGr0BModeExtensions = 0x0B;
-constexpr uint8_t kCr1BExtendedDisplay = 0x1B;
-constexpr uint8_t kCr1DOverlay = 0x1D;
-constexpr uint8_t kCr27Id = 0x27;
-
-// GR0B: bit 0 enables offset register 1 (two 32 KB windows), bit 5 the 16 KB granularity.
-constexpr uint8_t kDualPaging = 0x01;
-constexpr uint8_t kGranularity16k = 0x20;
-// SR0F bits 3, 4 and 7: DRAM organisation straps.
-constexpr uint8_t kDramStrapBits = 0x98;
 // SR07 bit 0: the extended sequencer mode, packed 256 colours at one pixel per dot.
 constexpr uint8_t kPackedPixel = 0x01;
-// CR1B: bit 4 is offset bit 8; bits 0, 2, 3 start address bits 16-18.
+// CR1B: bit 4 is offset bit 8; bits 0, 2, 3 start address bits 16-18; bit 1 the extended
+// address wrap (clear: the display wraps at 256 KB as on the VGA); bit 5 the extended
+// blanking the BIOS's extended modes use.
 constexpr uint8_t kOffsetBit8 = 0x10;
+constexpr uint8_t kExtendedWrap = 0x02;
+constexpr uint8_t kExtendedBlanking = 0x20;
+constexpr uint32_t kVgaWrapBytes = 256 * 1024;
+// Attribute controller read-back: CR24 bit 7 the flip-flop (set: data next), CR26 bits 0-5
+// the index with the palette address source.
+constexpr uint8_t kFlipFlopAtData = 0x80;
+constexpr uint8_t kAttributeIndexBits = 0x3F;
+// The hidden DAC register: bit 7 set selects the direct-colour (15/16/24-bit) modes.
+constexpr uint8_t kDirectColour = 0x80;
 
 // The video clocks VCLK0-3: numerators SR0B-SR0E (7 bits), denominators SR1B-SR1E (bits 1-5
 // the divisor, bit 0 a further division by 2), from the 14.31818 MHz reference. Misc Output
 // bits 2-3 choose one.
-constexpr uint8_t kSr0BNumerator0 = 0x0B;
-constexpr uint8_t kSr1BDenominator0 = 0x1B;
 constexpr uint32_t kReferenceHz = 14318180;
 constexpr int kModeClock = 3;  // the BIOS's extended modes run on VCLK3
 
@@ -50,28 +47,57 @@ constexpr uint32_t kStartUnitBytes = 4;
 constexpr uint32_t kOffsetUnitBytes = 8;
 constexpr uint32_t kOffsetRegisterLimit = 1u << 9;
 
-const Cirrus54Variant kVariants[] = {
-    // name,      id,   banks, GR0A,  16K,   LCD,   start bits, memory code
-    {"AVGA2", 0x18, 0x7F, false, false, false, 1, CirrusMemoryCode::low_bits},
-    {"GD-5402", 0x88, 0xFF, true, false, false, 1, CirrusMemoryCode::high_bits},
-    {"GD-5402", 0x89, 0xFF, true, false, false, 1, CirrusMemoryCode::high_bits},
-    {"GD-5420", 0x8A, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5420", 0x8B, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5422", 0x8C, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5424", 0x94, 0xFF, true, false, false, 2, CirrusMemoryCode::high_bits},
-    {"GD-5426", 0x90, 0xFF, true, true, false, 3, CirrusMemoryCode::high_bits},
-    {"GD-5428", 0x98, 0xFF, true, true, false, 3, CirrusMemoryCode::high_bits},
-    {"GD-5429", 0x9C, 0xFF, true, true, false, 3, CirrusMemoryCode::high_bits},
-    {"GD-5430", 0xA0, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
-    {"GD-5434", 0xA8, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
-    {"GD-545x", 0xB0, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
-    {"GD-5436", 0xAC, 0xFF, true, true, false, 4, CirrusMemoryCode::high_bits},
+constexpr CirrusMemoryCode kLow = CirrusMemoryCode::low_bits;
+constexpr CirrusMemoryCode kHigh = CirrusMemoryCode::high_bits;
+constexpr CirrusBlt kNoBlt = CirrusBlt::none;
+constexpr CirrusBlt kBlt5426 = CirrusBlt::gd5426;
+constexpr CirrusBlt kBlt5434 = CirrusBlt::gd5434;
+constexpr CirrusBlt kBlt5436 = CirrusBlt::gd5436;
+
+// clang-format off
+constexpr Cirrus54Variant kVariants[] = {
+    // card, chip, id (CR27), banks, GR0A, 16K, LCD, start bits, memory code, BitBLT, hidden DAC
+    {{"cirrus-avga2", "Cirrus Logic AVGA2 (7-bit offset register, no second bank)",
+      512, kKb256To512},
+     "AVGA2", 0x18, 0x7F, false, false, false, 1, kLow, kNoBlt, false},
+    {{"cirrus-gd5402", "Cirrus Logic GD-5402", 512, kKb256To512},
+     "GD-5402", 0x88, 0xFF, true, false, false, 1, kHigh, kNoBlt, false},
+    {{"cirrus-gd5402-r1", "Cirrus Logic GD-5402, revision 1", 512, kKb256To512},
+     "GD-5402", 0x89, 0xFF, true, false, false, 1, kHigh, kNoBlt, false},
+    {{"cirrus-gd5420", "Cirrus Logic GD-5420", 1024, kKb512To1024},
+     "GD-5420", 0x8A, 0xFF, true, false, false, 2, kHigh, kNoBlt, true},
+    {{"cirrus-gd5420-r1", "Cirrus Logic GD-5420, revision 1", 1024, kKb512To1024},
+     "GD-5420", 0x8B, 0xFF, true, false, false, 2, kHigh, kNoBlt, true},
+    {{"cirrus-gd5422", "Cirrus Logic GD-5422", 1024, kKb512To1024},
+     "GD-5422", 0x8C, 0xFF, true, false, false, 2, kHigh, kNoBlt, true},
+    {{"cirrus-gd5424", "Cirrus Logic GD-5424", 1024, kKb512To1024},
+     "GD-5424", 0x94, 0xFF, true, false, false, 2, kHigh, kNoBlt, true},
+    {{"cirrus-gd5426", "Cirrus Logic GD-5426", 1024, kKb512To2048},
+     "GD-5426", 0x90, 0xFF, true, true, false, 3, kHigh, kBlt5426, true},
+    {{"cirrus-gd5428", "Cirrus Logic GD-5428", 1024, kKb512To2048},
+     "GD-5428", 0x98, 0xFF, true, true, false, 3, kHigh, kBlt5426, true},
+    {{"cirrus-gd5429", "Cirrus Logic GD-5429", 1024, kKb512To2048},
+     "GD-5429", 0x9C, 0xFF, true, true, false, 3, kHigh, kBlt5426, true},
+    {{"cirrus-gd5430", "Cirrus Logic GD-5430", 1024, kKb512To2048},
+     "GD-5430", 0xA0, 0xFF, true, true, false, 4, kHigh, kBlt5426, true},
+    {{"cirrus-gd5434", "Cirrus Logic GD-5434", 2048, kKb1024To4096},
+     "GD-5434", 0xA8, 0xFF, true, true, false, 4, kHigh, kBlt5434, true},
+    {{"cirrus-gd545x", "Cirrus Logic GD-545x (ID B0h)", 1024, kKb1024To2048},
+     "GD-545x", 0xB0, 0xFF, true, true, false, 4, kHigh, kBlt5434, true},
+    {{"cirrus-gd5436", "Cirrus Logic GD-5436 (an ID the detection does not name)",
+      2048, kKb1024To4096},
+     "GD-5436", 0xAC, 0xFF, true, true, false, 4, kHigh, kBlt5436, true},
     // The 62x5 keep the family in CR27 bits 6-7 and have a 7-bit offset register.
-    {"GD-6205", 0x02, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
-    {"GD-6215", 0x82, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
-    {"GD-6225", 0xC2, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
-    {"GD-6235", 0x42, 0x7F, true, false, true, 4, CirrusMemoryCode::high_bits},
+    {{"cirrus-gd6205", "Cirrus Logic GD-6205 flat-panel controller", 512, kKb512},
+     "GD-6205", 0x02, 0x7F, true, false, true, 4, kHigh, kNoBlt, false},
+    {{"cirrus-gd6215", "Cirrus Logic GD-6215 flat-panel controller", 512, kKb512},
+     "GD-6215", 0x82, 0x7F, true, false, true, 4, kHigh, kNoBlt, false},
+    {{"cirrus-gd6225", "Cirrus Logic GD-6225 flat-panel controller", 512, kKb512},
+     "GD-6225", 0xC2, 0x7F, true, false, true, 4, kHigh, kNoBlt, false},
+    {{"cirrus-gd6235", "Cirrus Logic GD-6235 (a 62x5 whose ID has no name)", 512, kKb512},
+     "GD-6235", 0x42, 0x7F, true, false, true, 4, kHigh, kNoBlt, false},
 };
+// clang-format on
 
 // What the BIOS leaves in SR0A after sizing memory.
 uint8_t MemoryCode(CirrusMemoryCode style, uint32_t vram_kb) {
@@ -92,11 +118,10 @@ uint8_t DramStraps(uint32_t vram_kb) {
 
 VesaPersonality PersonalityOf(const Cirrus54Variant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("Cirrus Logic ") + variant.name + " VESA BIOS";
   // The BIOS's own numbers for its 256-colour modes.
-  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C},
-                       {0x105, 0x60}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList(kCirrusParadiseModeNumbers);
   personality.windows.granularity_kb = variant.granularity_16k ? 16 : 4;
   return personality;
 }
@@ -104,8 +129,8 @@ VesaPersonality PersonalityOf(const Cirrus54Variant& variant) {
 class Cirrus54Card final : public ExtendedCard {
  public:
   Cirrus54Card(const Cirrus54Variant& variant, uint32_t vram_kb)
-      : ExtendedCard(vram_kb, {0x1F, 0x3F, 0x3F}), variant_(variant) {
-    defineRegisters();
+      : ExtendedCard(vram_kb, {0x1F, 0x3F, 0x3F}), variant_(variant), hidden_dac_(0x00, 0xFF) {
+    DefineRegisters(registers_, variant_);
     const std::string banner = std::string("Cirrus Logic ") + variant_.name + " VGA BIOS";
     rom_ = BuildVideoRom({{0x0080, banner}, {0x00C0, "Copyright Cirrus Logic, Inc."}});
     personality_ = PersonalityOf(variant_);
@@ -131,6 +156,8 @@ class Cirrus54Card final : public ExtendedCard {
         uint32_t(extended & 0x01) << 16 | uint32_t((extended >> 2) & 1) << 17 |
         uint32_t((extended >> 3) & 1) << 18 | uint32_t(crtc.bit(kCr1DOverlay, 7)) << 19;
     extensions.offset_high = uint32_t((extended >> 4) & 1) << 8;
+    if (!(extended & kExtendedWrap)) extensions.address_wrap_bytes = kVgaWrapBytes;
+    extensions.direct_colour_dac = variant_.hidden_dac && (hidden_dac_.value() & kDirectColour);
     extensions.packed_pixel_8bpp = registers_.unit(VgaUnit::sequencer).bit(kSr07ExtendedMode, 0);
     // The BIOS's text and VGA modes keep to the VGA's crystal frequencies.
     if (extensions.packed_pixel_8bpp && core_ != nullptr) {
@@ -156,8 +183,10 @@ class Cirrus54Card final : public ExtendedCard {
     setRegister(VgaUnit::graphics, kGr0BModeExtensions, coarse ? kGranularity16k : 0);
     setRegister(VgaUnit::graphics, kGr09Offset0, 0);
     setRegister(VgaUnit::graphics, kGr0AOffset1, 0);
+    // As the chip's BIOS: the extended address wrap and blanking on, start bits 0.
     setRegister(VgaUnit::crtc, kCr1BExtendedDisplay,
-                static_cast<uint8_t>((offset_units >> 8) ? kOffsetBit8 : 0));
+                static_cast<uint8_t>(kExtendedWrap | kExtendedBlanking |
+                                     ((offset_units >> 8) ? kOffsetBit8 : 0)));
     setRegister(VgaUnit::crtc, kCr1DOverlay, 0);
     setRegister(VgaUnit::sequencer, kSr07ExtendedMode, kPackedPixel);
     return true;
@@ -174,6 +203,13 @@ class Cirrus54Card final : public ExtendedCard {
 
   void setWindowBank(VesaWindow window, uint32_t bank) override {
     if (window == VesaWindow::a) setRegister(VgaUnit::graphics, kGr09Offset0, uint8_t(bank));
+  }
+
+  HiddenDacRegister* hiddenDac() override { return variant_.hidden_dac ? &hidden_dac_ : nullptr; }
+
+  uint8_t standardWriteMask(VgaUnit unit, uint8_t index, uint8_t vga_mask) const override {
+    if (unit == VgaUnit::graphics && index == vga::kGrMode) return vga_mask | kWriteModeBit2;
+    return vga_mask;
   }
 
   uint32_t windowBank(VesaWindow window) const override {
@@ -205,20 +241,42 @@ class Cirrus54Card final : public ExtendedCard {
 
  protected:
   bool readSpecial(VgaUnit unit, uint8_t index, uint8_t& value) override {
-    if (unit != VgaUnit::sequencer || index != kSr06Unlock) return false;
-    value = unlocked_ ? kReadsUnlocked : kReadsLocked;
-    return true;
+    if (unit == VgaUnit::sequencer && index == kSr06Unlock) {
+      value = unlocked_ ? kReadsUnlocked : kReadsLocked;
+      return true;
+    }
+    if (unit == VgaUnit::crtc && core_ != nullptr) {
+      if (index == kCr24AttributeFlipFlop) {
+        value = core_->attributeFlipFlopAtData() ? kFlipFlopAtData : 0;
+        return true;
+      }
+      if (index == kCr26AttributeIndex) {
+        value = core_->attributeIndex() & kAttributeIndexBits;
+        return true;
+      }
+    }
+    return false;
   }
 
   bool writeSpecial(VgaUnit unit, uint8_t index, uint8_t value) override {
-    if (unit != VgaUnit::sequencer || index != kSr06Unlock) return false;
-    unlocked_ = value == kUnlockKey;
-    return true;
+    if (unit == VgaUnit::sequencer && index == kSr06Unlock) {
+      unlocked_ = value == kUnlockKey;
+      return true;
+    }
+    // CR24 and CR26 are read-only.
+    return unit == VgaUnit::crtc &&
+           (index == kCr24AttributeFlipFlop || index == kCr26AttributeIndex);
   }
 
   uint32_t openGates() const override { return unlocked_ ? 1u << kExtensionsGate : 0; }
 
   void registerWritten(VgaUnit unit, uint8_t index) override {
+    // No BitBLT engine runs: a started BitBLT is over at once (GR31 bit 1 clears), having
+    // moved nothing.
+    if (unit == VgaUnit::graphics && index == kGr31BltStartStatus) {
+      ExtensionRegisterFile& graphics = registers_.unit(VgaUnit::graphics);
+      graphics.set(index, static_cast<uint8_t>(graphics.value(index) & ~kBltStart));
+    }
     if (unit == VgaUnit::graphics &&
         (index == kGr09Offset0 || index == kGr0AOffset1 || index == kGr0BModeExtensions)) {
       windowMapChanged();
@@ -227,67 +285,13 @@ class Cirrus54Card final : public ExtendedCard {
 
   void resetChip() override {
     unlocked_ = false;
+    hidden_dac_.reset();
     ExtensionRegisterFile& sequencer = registers_.unit(VgaUnit::sequencer);
     sequencer.set(kSr0AScratch, MemoryCode(variant_.memory_code, vramKb()));
     sequencer.set(kSr0FDramControl, static_cast<uint8_t>(0x20 | DramStraps(vramKb())));
   }
 
  private:
-  void defineRegisters() {
-    constexpr uint8_t gate = kExtensionsGate;
-    ExtensionRegisterFile& sequencer = registers_.unit(VgaUnit::sequencer);
-    sequencer.define({
-        {kSr07ExtendedMode, 0x00, 0xFF, gate},
-        {0x08, 0x00, 0xFF, gate},  // EEPROM control
-        {0x09, 0x00, 0xFF, gate},  // scratch pad 0
-        {kSr0AScratch, 0x00, 0xFF, gate},
-        {0x0B, 0x4A, 0x7F, gate},  // VCLK numerators 0-3
-        {0x0C, 0x5B, 0x7F, gate},
-        {0x0D, 0x42, 0x7F, gate},
-        {0x0E, 0x7E, 0x7F, gate},
-        {kSr0FDramControl, 0x20, static_cast<uint8_t>(~kDramStrapBits), gate},
-        {0x10, 0x00, 0xFF, gate},  // hardware cursor position and attributes
-        {0x11, 0x00, 0xFF, gate},
-        {0x12, 0x00, 0xFF, gate},
-        {0x13, 0x00, 0x3F, gate},
-        {0x1B, 0x2B, 0x3F, gate},  // VCLK denominators 0-3
-        {0x1C, 0x2F, 0x3F, gate},
-        {0x1D, 0x1F, 0x3F, gate},
-        {0x1E, 0x2A, 0x3F, gate},
-        {0x1F, 0x1C, 0x3F, gate},  // memory clock
-    });
-    if (variant_.lcd_registers) {
-      sequencer.define({{0x19, 0x00, 0xFF, gate}, {0x1A, 0x00, 0xFF, gate}});
-    }
-
-    ExtensionRegisterFile& graphics = registers_.unit(VgaUnit::graphics);
-    graphics.define({kGr09Offset0, 0x00, variant_.bank_mask, gate});
-    uint8_t mode_mask = 0x0E;
-    if (variant_.second_bank) {
-      graphics.define({kGr0AOffset1, 0x00, variant_.bank_mask, gate});
-      mode_mask |= kDualPaging;
-    }
-    if (variant_.granularity_16k) mode_mask |= kGranularity16k;
-    graphics.define({
-        {kGr0BModeExtensions, 0x00, mode_mask, gate},
-        {0x0C, 0xFF, 0xFF, gate},  // colour key
-        {0x0D, 0x00, 0xFF, gate},  // colour key mask
-        {0x0E, 0x00, 0x3F, gate},  // miscellaneous control
-    });
-
-    uint8_t display_mask = 0x33;  // start bit 16, address wrap, offset bit 8, blanking
-    if (variant_.start_extension_bits >= 2) display_mask |= 0x04;
-    if (variant_.start_extension_bits >= 3) display_mask |= 0x08;
-    ExtensionRegisterFile& crtc = registers_.unit(VgaUnit::crtc);
-    crtc.define({
-        {0x19, 0x00, 0xFF, gate},  // interlace end
-        {0x1A, 0x00, 0xFF, gate},  // miscellaneous control
-        {kCr1BExtendedDisplay, 0x00, display_mask, gate},
-        {kCr27Id, variant_.id, 0x00, gate},
-    });
-    if (variant_.start_extension_bits >= 4) crtc.define({kCr1DOverlay, 0x00, 0x80, gate});
-  }
-
   // Machine-side write (the BIOS model): every bit the chip implements, whatever the lock.
   void setRegister(VgaUnit unit, uint8_t index, uint8_t value) {
     ExtensionRegisterFile& file = registers_.unit(unit);
@@ -328,18 +332,23 @@ class Cirrus54Card final : public ExtendedCard {
   }
 
   Cirrus54Variant variant_;
+  HiddenDacRegister hidden_dac_;
   VesaPersonality personality_;
   bool unlocked_ = false;
 };
 
 }  // namespace
 
-const Cirrus54Variant& Cirrus54VariantOf(Cirrus54Chip chip) {
-  return kVariants[static_cast<int>(chip)];
-}
+std::span<const Cirrus54Variant> Cirrus54Variants() { return kVariants; }
 
 std::unique_ptr<Card> CreateCirrus54Card(const Cirrus54Variant& variant, uint32_t vram_kb) {
   return std::make_unique<Cirrus54Card>(variant, vram_kb);
 }
+
+namespace {
+constexpr auto kCards = CatalogueRows<Cirrus54Card, kVariants>();
+}  // namespace
+
+std::span<const CardEntry> Cirrus54Cards() { return kCards; }
 
 }  // namespace vpc

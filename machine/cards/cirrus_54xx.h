@@ -11,41 +11,29 @@
 // (numerator) and SR1B-SR1E (denominator).
 // The VESA BIOS (VBE 1.2, modes 100h-105h) reports one 64 KB window at A000h through GR09,
 // in 16 KB units on the chips that have them, else 4 KB; its mode set runs the mode on
-// VCLK3 in the packed-pixel mode.
+// VCLK3 in the packed-pixel mode, with CR1B bit 1 (the extended address wrap) set: while it
+// is clear the display address wraps at 256 KB, as on the VGA. GD-5420 and later hide the
+// DAC's command register behind 3C6h; CR24 and CR26 read back the attribute controller's
+// flip-flop and index; GR05 keeps bit 2 (the extended write modes).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
-#include "machine/cards/card.h"
+#include "machine/cards/catalogue.h"
 
 namespace vpc {
 
-enum class Cirrus54Chip {
-  avga2,
-  gd5402,
-  gd5402_r1,
-  gd5420,
-  gd5420_r1,
-  gd5422,
-  gd5424,
-  gd5426,
-  gd5428,
-  gd5429,
-  gd5430,
-  gd5434,
-  gd545x,
-  gd5436,
-  gd6205,
-  gd6215,
-  gd6225,
-  gd6235,
-};
-
 enum class CirrusMemoryCode { low_bits, high_bits };  // SR0A bits 0-1 or bits 3-4
 
+// The BitBLT register set: none, the GD-5426's (GR10, GR11, GR20-GR32), the GD-5434's
+// wider fields, the GD-5436's further registers (GR12-GR15, GR2F, GR33-GR39).
+enum class CirrusBlt { none, gd5426, gd5434, gd5436 };
+
 struct Cirrus54Variant {
-  const char* name = "";         // for the ROM banner
+  CardListing card;
+  const char* name = "";         // for the ROM banner and the OEM string
   uint8_t id = 0;                // CR27
   uint8_t bank_mask = 0xFF;      // implemented bits of GR09/GR0A
   bool second_bank = true;       // GR0A and the split window exist
@@ -53,15 +41,15 @@ struct Cirrus54Variant {
   bool lcd_registers = false;    // the 62x5 flat-panel registers (SR19 among them)
   int start_extension_bits = 2;  // 1: CR1B bit 0; 2: + bit 2; 3: + bit 3; 4: + CR1D bit 7
   CirrusMemoryCode memory_code = CirrusMemoryCode::high_bits;
+  // GD-5426 and later: the BitBLT registers and SR14-SR18.
+  CirrusBlt blt = CirrusBlt::none;
+  bool hidden_dac = false;  // the HiColor DAC's command register behind 3C6h
 };
 
-const Cirrus54Variant& Cirrus54VariantOf(Cirrus54Chip chip);
+// The variants, one row each, in catalogue order.
+std::span<const Cirrus54Variant> Cirrus54Variants();
+std::span<const CardEntry> Cirrus54Cards();
 
 std::unique_ptr<Card> CreateCirrus54Card(const Cirrus54Variant& variant, uint32_t vram_kb);
-
-template <Cirrus54Chip chip>
-std::unique_ptr<Card> CreateCirrus54(uint32_t vram_kb) {
-  return CreateCirrus54Card(Cirrus54VariantOf(chip), vram_kb);
-}
 
 }  // namespace vpc

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -36,9 +37,20 @@ constexpr uint32_t kStartUnitBytes = 4;
 constexpr uint32_t kOffsetUnitBytes = 8;
 constexpr uint32_t kOffsetRegisterLimit = 1u << 8;  // CR13 only
 
-const Cirrus64Variant kVariants[] = {
-    {"GD-6410", 0x80}, {"GD-6412", 0x50}, {"GD-5410", 0x60}, {"GD-6420", 0x70}, {"GD-6440", 0x40},
+// clang-format off
+constexpr Cirrus64Variant kVariants[] = {
+    {{"cirrus-gd6410", "Cirrus Logic GD-6410 (recognised, then rejected)", 512, kKb256To512},
+     "GD-6410", 0x80},
+    {{"cirrus-gd6412", "Cirrus Logic GD-6412", 512, kKb256To512},
+     "GD-6412", 0x50},
+    {{"cirrus-gd5410", "Cirrus Logic GD-5410", 512, kKb512To1024},
+     "GD-5410", 0x60},
+    {{"cirrus-gd6420", "Cirrus Logic GD-6420", 512, kKb512To1024},
+     "GD-6420", 0x70},
+    {{"cirrus-gd6440", "Cirrus Logic GD-6440", 1024, kKb512To1024},
+     "GD-6440", 0x40},
 };
+// clang-format on
 
 uint8_t MemoryStrap(uint32_t vram_kb) {
   if (vram_kb >= 1024) return 2;
@@ -50,10 +62,9 @@ uint8_t MemoryStrap(uint32_t vram_kb) {
 // A000h in 4 KB units (GR0D bit 0 on, bit 2 off).
 VesaPersonality PersonalityOf(const Cirrus64Variant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("Cirrus Logic ") + variant.name + " VESA BIOS";
-  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C},
-                       {0x105, 0x60}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList(kCirrusParadiseModeNumbers);
   personality.windows.a_attributes = kWindowExists | kWindowWritable;
   personality.windows.b_attributes = kWindowExists | kWindowReadable;
   personality.windows.granularity_kb = 4;
@@ -200,12 +211,16 @@ class Cirrus64Card final : public ExtendedCard {
 
 }  // namespace
 
-const Cirrus64Variant& Cirrus64VariantOf(Cirrus64Chip chip) {
-  return kVariants[static_cast<int>(chip)];
-}
-
 std::unique_ptr<Card> CreateCirrus64Card(const Cirrus64Variant& variant, uint32_t vram_kb) {
   return std::make_unique<Cirrus64Card>(variant, vram_kb);
 }
+
+std::span<const Cirrus64Variant> Cirrus64Variants() { return kVariants; }
+
+namespace {
+constexpr auto kCards = CatalogueRows<Cirrus64Card, kVariants>();
+}  // namespace
+
+std::span<const CardEntry> Cirrus64Cards() { return kCards; }
 
 }  // namespace vpc

@@ -16,25 +16,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
-#include "machine/cards/card.h"
+#include "machine/cards/catalogue.h"
 
 namespace vpc {
 
-enum class Cirrus64Chip { gd6410, gd6412, gd5410, gd6420, gd6440 };
-
 struct Cirrus64Variant {
+  CardListing card;
   const char* name = "";
   uint8_t id = 0;  // GR AA
 };
 
-const Cirrus64Variant& Cirrus64VariantOf(Cirrus64Chip chip);
+// The variants, one row each, in catalogue order.
+std::span<const Cirrus64Variant> Cirrus64Variants();
+std::span<const CardEntry> Cirrus64Cards();
 
 std::unique_ptr<Card> CreateCirrus64Card(const Cirrus64Variant& variant, uint32_t vram_kb);
-
-template <Cirrus64Chip chip>
-std::unique_ptr<Card> CreateCirrus64(uint32_t vram_kb) {
-  return CreateCirrus64Card(Cirrus64VariantOf(chip), vram_kb);
-}
 
 }  // namespace vpc

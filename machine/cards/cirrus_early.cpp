@@ -13,11 +13,16 @@ constexpr uint8_t kSr06Key = 0x06;
 constexpr uint8_t kCr0CStartHigh = 0x0C;
 constexpr uint8_t kCr1FId = 0x1F;
 
-const CirrusEarlyVariant kVariants[] = {
-    {"GD-520", 0xEC},
-    {"GD-620", 0xCA},
-    {"V7 VGA", 0xEA},
+// clang-format off
+constexpr CirrusEarlyVariant kVariants[] = {
+    {{"cirrus-gd520", "Cirrus Logic GD-510/520", 256, kKb256},
+     "GD-520", 0xEC},
+    {{"cirrus-gd620", "Cirrus Logic GD-610/620", 256, kKb256},
+     "GD-620", 0xCA},
+    {{"cirrus-v7oem", "Cirrus Logic chip made for Video Seven", 256, kKb256},
+     "V7 VGA", 0xEA},
 };
+// clang-format on
 
 class CirrusEarlyCard final : public ExtendedCard {
  public:
@@ -60,12 +65,16 @@ class CirrusEarlyCard final : public ExtendedCard {
 
 }  // namespace
 
-const CirrusEarlyVariant& CirrusEarlyVariantOf(CirrusEarlyChip chip) {
-  return kVariants[static_cast<int>(chip)];
-}
-
 std::unique_ptr<Card> CreateCirrusEarlyCard(const CirrusEarlyVariant& variant, uint32_t vram_kb) {
   return std::make_unique<CirrusEarlyCard>(variant, vram_kb);
 }
+
+std::span<const CirrusEarlyVariant> CirrusEarlyVariants() { return kVariants; }
+
+namespace {
+constexpr auto kCards = CatalogueRows<CirrusEarlyCard, kVariants>();
+}  // namespace
+
+std::span<const CardEntry> CirrusEarlyCards() { return kCards; }
 
 }  // namespace vpc

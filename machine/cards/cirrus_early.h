@@ -11,25 +11,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
-#include "machine/cards/card.h"
+#include "machine/cards/catalogue.h"
 
 namespace vpc {
 
-enum class CirrusEarlyChip { gd520, gd620, v7_oem };
-
 struct CirrusEarlyVariant {
+  CardListing card;
   const char* name = "";
   uint8_t id = 0;
 };
 
-const CirrusEarlyVariant& CirrusEarlyVariantOf(CirrusEarlyChip chip);
+// The variants, one row each, in catalogue order.
+std::span<const CirrusEarlyVariant> CirrusEarlyVariants();
+std::span<const CardEntry> CirrusEarlyCards();
 
 std::unique_ptr<Card> CreateCirrusEarlyCard(const CirrusEarlyVariant& variant, uint32_t vram_kb);
-
-template <CirrusEarlyChip chip>
-std::unique_ptr<Card> CreateCirrusEarly(uint32_t vram_kb) {
-  return CreateCirrusEarlyCard(CirrusEarlyVariantOf(chip), vram_kb);
-}
 
 }  // namespace vpc

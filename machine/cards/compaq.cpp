@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -43,12 +44,21 @@ constexpr uint32_t kOffsetUnitBytes = 4;  // CR13 counts doublewords in the enha
 constexpr uint32_t kOffsetRegisterLimit = 1u << 9;
 constexpr uint32_t kTenBitLimit = 1024;
 
-const CompaqVariant kVariants[] = {
-    // name,          GR0C, QVision, 1280
-    {"IVGS", 0x18, false, false},       {"AVGA", 0x28, false, false},
-    {"AV Port", 0x80, false, false},    {"QVision 1024", 0x30, true, false},
-    {"QVision 1280", 0x70, true, true},
+// clang-format off
+constexpr CompaqVariant kVariants[] = {
+    // card; name, GR0C, QVision, 1280
+    {{"compaq-ivgs", "Compaq IVGS (recognised, then rejected)", 256, kKb256},
+     "IVGS", 0x18, false, false},
+    {{"compaq-avga", "Compaq AVGA", 512, kKb512},
+     "AVGA", 0x28, false, false},
+    {{"compaq-avport", "Compaq AV Port", 512, kKb512},
+     "AV Port", 0x80, false, false},
+    {{"compaq-qv1024", "Compaq QVision 1024", 1024, kKb512To1024},
+     "QVision 1024", 0x30, true, false},
+    {{"compaq-qv1280", "Compaq QVision 1280", 2048, kKb1024To2048},
+     "QVision 1280", 0x70, true, true},
 };
+// clang-format on
 
 uint8_t QVisionMemory(uint32_t vram_kb) {
   if (vram_kb >= 2048) return 0x08;
@@ -60,12 +70,9 @@ uint8_t QVisionMemory(uint32_t vram_kb) {
 // ROMs predate VESA.
 VesaPersonality PersonalityOf(const CompaqVariant& variant, uint32_t vram_kb) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("COMPAQ ") + variant.name;
-  personality.modes = {{0x100, 0x31}, {0x101, 0x32}, {0x103, 0x34}, {0x105, 0x38}};
-  if (variant.qv1280) personality.modes.push_back({0x107, 0x3A});
-  personality.modes.push_back({0x03, 0x03});
-  personality.modes.push_back({0x13, 0x13});
+  personality.modes = VesaModeList({0x31, 0x32, 0x34, 0x38, uint8_t(variant.qv1280 ? 0x3A : 0)});
   personality.windows.granularity_kb = variant.qv1280 && vram_kb > 1024 ? 16 : 4;
   return personality;
 }
@@ -241,10 +248,16 @@ class CompaqCard final : public ExtendedCard {
 
 }  // namespace
 
-const CompaqVariant& CompaqVariantOf(CompaqChip chip) { return kVariants[static_cast<int>(chip)]; }
-
 std::unique_ptr<Card> CreateCompaqCard(const CompaqVariant& variant, uint32_t vram_kb) {
   return std::make_unique<CompaqCard>(variant, vram_kb);
 }
+
+std::span<const CompaqVariant> CompaqVariants() { return kVariants; }
+
+namespace {
+constexpr auto kCards = CatalogueRows<CompaqCard, kVariants>();
+}  // namespace
+
+std::span<const CardEntry> CompaqCards() { return kCards; }
 
 }  // namespace vpc

@@ -20,27 +20,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
-#include "machine/cards/card.h"
+#include "machine/cards/catalogue.h"
 
 namespace vpc {
 
-enum class CompaqChip { ivgs, avga, avport, qv1024, qv1280 };
-
 struct CompaqVariant {
+  CardListing card;
   const char* name = "";
   uint8_t id = 0;        // GR0C
   bool qvision = false;  // GR50-GR5F configuration registers
   bool qv1280 = false;   // GR56 bit 2, GR42 bit 7
 };
 
-const CompaqVariant& CompaqVariantOf(CompaqChip chip);
+// The variants, one row each, in catalogue order.
+std::span<const CompaqVariant> CompaqVariants();
+std::span<const CardEntry> CompaqCards();
 
 std::unique_ptr<Card> CreateCompaqCard(const CompaqVariant& variant, uint32_t vram_kb);
-
-template <CompaqChip chip>
-std::unique_ptr<Card> CreateCompaq(uint32_t vram_kb) {
-  return CreateCompaqCard(CompaqVariantOf(chip), vram_kb);
-}
 
 }  // namespace vpc

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "machine/cards/banked_window.h"
+#include "machine/cards/card_rows.h"
 #include "machine/cards/crystal_clocks.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -29,16 +30,10 @@ constexpr uint32_t kOffsetUnitBytes = 8;
 
 enum class EverexChip { everex, other_vendor };
 
-constexpr std::array<uint32_t, 1> kEverexChipSizesKb = {256};
-constexpr std::array<uint32_t, 2> kOtherChipSizesKb = {512, 1024};
-
-// One board: its catalogue row and what its BIOS answers.
+// What a board's BIOS answers, and whose chip it carries.
 struct EverexBoard {
-  std::string_view card;
-  std::string_view description;
-  uint32_t default_vram_kb;
-  std::span<const uint32_t> vram_sizes_kb;
-  uint16_t board_dx;  // what 7000h returns in DX
+  std::string_view description;  // its catalogue words, shown in its ROM too
+  uint16_t board_dx;             // what 7000h returns in DX
   EverexChip chip;
 };
 
@@ -186,35 +181,36 @@ class OtherChipEverexBoard final : public Card {
   std::vector<uint8_t> rom_;
 };
 
-constexpr EverexBoard kEv657{
-    "everex-ev657",    "Everex EV-657 EVGA (Everex chip)", 256, kEverexChipSizesKb, 0x6570,
-    EverexChip::everex};
-constexpr EverexBoard kEv673{
-    "everex-ev673", "Everex EV-673 Viewpoint (a Tseng board; the Everex probe leaves it)",
-    1024,           kOtherChipSizesKb,
-    0x6730,         EverexChip::other_vendor};
-constexpr EverexBoard kEv629{"everex-ev629",
-                             "Everex EV-629 (a Trident board; the Everex probe leaves it)",
-                             512,
-                             kOtherChipSizesKb,
-                             0x6290,
-                             EverexChip::other_vendor};
+constexpr std::string_view kEv657Words = "Everex EV-657 EVGA (Everex chip)";
+constexpr std::string_view kEv673Words =
+    "Everex EV-673 Viewpoint (a Tseng board; the Everex probe leaves it)";
+constexpr std::string_view kEv629Words =
+    "Everex EV-629 (a Trident board; the Everex probe leaves it)";
 
-template <const EverexBoard& board>
-std::unique_ptr<Card> Create(uint32_t vram_kb) {
+constexpr CardRow<EverexBoard> kRows[] = {
+    {"everex-ev657", kEv657Words, 256, kKb256, {kEv657Words, 0x6570, EverexChip::everex}},
+    {"everex-ev673",
+     kEv673Words,
+     1024,
+     kKb512To1024,
+     {kEv673Words, 0x6730, EverexChip::other_vendor}},
+    {"everex-ev629",
+     kEv629Words,
+     512,
+     kKb512To1024,
+     {kEv629Words, 0x6290, EverexChip::other_vendor}},
+};
+
+std::unique_ptr<Card> CreateBoard(size_t row, uint32_t vram_kb) {
+  const EverexBoard& board = kRows[row].chip;
   if (board.chip == EverexChip::everex) return std::make_unique<EverexCard>(board, vram_kb);
   return std::make_unique<OtherChipEverexBoard>(board, vram_kb);
 }
 
-template <const EverexBoard& board>
-constexpr CardEntry Entry() {
-  return {board.card, board.description, board.default_vram_kb, board.vram_sizes_kb, Create<board>};
-}
-
-const CardEntry kCards[] = {Entry<kEv657>(), Entry<kEv673>(), Entry<kEv629>()};
+constexpr auto kEntries = CatalogueEntriesBuiltBy<kRows>(&CreateBoard);
 
 }  // namespace
 
-std::span<const CardEntry> EverexCards() { return kCards; }
+std::span<const CardEntry> EverexCards() { return kEntries; }
 
 }  // namespace vpc

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vesa/crtc_programming.h"
@@ -32,6 +34,7 @@ constexpr uint8_t kAWrites = 0x02;
 constexpr uint8_t kBReads = 0x04;
 constexpr uint8_t kBWrites = 0x08;
 constexpr uint8_t kBHigh = 0x10;
+constexpr uint8_t kAHigh = 0x80;
 constexpr int kGranularityShift = 5;
 constexpr uint8_t kGranularity64k = 2;
 constexpr uint8_t kWindowControlPowerOn =
@@ -54,72 +57,60 @@ constexpr uint32_t kOffsetRegisterLimit = 1u << 10;
 constexpr std::array<uint32_t, 8> kClocksHz = {0,        25175000, 28322000, 40000000,
                                                50000000, 65000000, 75000000, 108000000};
 
-struct Model {
-  const char* oem_string;
-  uint16_t version;
-  VesaWindowLayout windows;
-  bool linear_framebuffer;
-  bool protected_mode;
-};
-
-constexpr uint16_t kVbe12 = 0x0102;
-constexpr uint16_t kVbe20 = 0x0200;
 constexpr uint8_t kReadOnly = kWindowExists | kWindowReadable;
 constexpr uint8_t kWriteOnly = kWindowExists | kWindowWritable;
 
-// Indexed by GenericVesaModel.
-const Model kModels[] = {
-    {"Virtual PC SVGA, VBE 2.0", kVbe20, {kWindowReadWrite, 0, 64, 64, 0xA000, 0}, true, true},
-    {"Virtual PC SVGA, one 4 KB window",
-     kVbe12,
-     {kWindowReadWrite, 0, 4, 64, 0xA000, 0},
-     false,
-     false},
-    {"Virtual PC SVGA, one 16 KB window",
-     kVbe20,
-     {kWindowReadWrite, 0, 16, 64, 0xA000, 0},
-     false,
-     true},
-    {"Virtual PC SVGA, windows at A000h and B000h",
-     kVbe20,
-     {kWindowReadWrite, kWindowReadWrite, 64, 64, 0xA000, 0xB000},
-     false,
-     true},
-    {"Virtual PC SVGA, write window A, read window B",
-     kVbe12,
-     {kWriteOnly, kReadOnly, 64, 64, 0xA000, 0xA000},
-     false,
-     false},
-    {"Virtual PC SVGA, read window A, write window B",
-     kVbe20,
-     {kReadOnly, kWriteOnly, 64, 64, 0xA000, 0xA000},
-     false,
-     true},
-    {"Virtual PC SVGA, window B read-only",
-     kVbe12,
-     {kWindowReadWrite, kReadOnly, 4, 64, 0xA000, 0xA000},
-     false,
-     false},
-    {"Virtual PC SVGA, window B without access",
-     kVbe12,
-     {kWindowReadWrite, kWindowExists, 64, 64, 0xA000, 0xA000},
-     false,
-     false},
+// A VESA BIOS on a chip no probe knows, and variants whose BIOS describes its windows
+// differently: OEM string, version, windows, framebuffer and protected-mode interface.
+// clang-format off
+constexpr GenericVesaVariant kVariants[] = {
+    // 4 MB by default, so that a 4 MB framebuffer mapping fits the card.
+    {{"vesa", "VESA BIOS 2.0 on an unknown SVGA chip: linear framebuffer, protected-mode interface",
+      4096, kKb512To4096},
+     "Virtual PC SVGA, VBE 2.0", vbe::kVersion20,
+     {kWindowReadWrite, 0, 64, 64, 0xA000, 0}, true, true},
+    {{"vesa-1window-4k", "VESA BIOS 1.2, one window in 4 KB steps", 1024, kKb512To4096},
+     "Virtual PC SVGA, one 4 KB window", vbe::kVersion12,
+     {kWindowReadWrite, 0, 4, 64, 0xA000, 0}, false, false},
+    {{"vesa-1window-16k", "VESA BIOS 2.0 without framebuffer, one window in 16 KB steps",
+      1024, kKb512To4096},
+     "Virtual PC SVGA, one 16 KB window", vbe::kVersion20,
+     {kWindowReadWrite, 0, 16, 64, 0xA000, 0}, false, true},
+    {{"vesa-2windows", "VESA BIOS 2.0, two read/write windows at A000h and B000h",
+      1024, kKb512To4096},
+     "Virtual PC SVGA, windows at A000h and B000h", vbe::kVersion20,
+     {kWindowReadWrite, kWindowReadWrite, 64, 64, 0xA000, 0xB000}, false, true},
+    {{"vesa-separate-rw", "VESA BIOS 1.2, window A writes and window B reads, both at A000h",
+      1024, kKb512To4096},
+     "Virtual PC SVGA, write window A, read window B", vbe::kVersion12,
+     {kWriteOnly, kReadOnly, 64, 64, 0xA000, 0xA000}, false, false},
+    {{"vesa-reversed-rw", "VESA BIOS 2.0, window A reads and window B writes, both at A000h",
+      1024, kKb512To4096},
+     "Virtual PC SVGA, read window A, write window B", vbe::kVersion20,
+     {kReadOnly, kWriteOnly, 64, 64, 0xA000, 0xA000}, false, true},
+    {{"vesa-a-rw-b-ro", "VESA BIOS 1.2, window A reads and writes, window B only reads, 4 KB steps",
+      1024, kKb512To4096},
+     "Virtual PC SVGA, window B read-only", vbe::kVersion12,
+     {kWindowReadWrite, kReadOnly, 4, 64, 0xA000, 0xA000}, false, false},
+    {{"vesa-inconsistent", "VESA BIOS 1.2 with a window B that can be neither read nor written",
+      1024, kKb512To4096},
+     "Virtual PC SVGA, window B without access", vbe::kVersion12,
+     {kWindowReadWrite, kWindowExists, 64, 64, 0xA000, 0xA000}, false, false},
 };
+// clang-format on
 
-VesaPersonality PersonalityOf(const Model& model) {
+VesaPersonality PersonalityOf(const GenericVesaVariant& model) {
   VesaPersonality personality;
   personality.version = model.version;
   personality.oem_string = model.oem_string;
-  if (model.version >= kVbe20) {
+  if (model.version >= vbe::kVersion20) {
     personality.oem_software_revision = 0x0100;
     personality.vendor_name = "Virtual PC";
     personality.product_name = "Generic SVGA";
     personality.product_revision = "Rev. 1.00";
   }
   // The chip's internal mode numbers for the VESA modes; the VGA modes keep their own.
-  personality.modes = {{0x100, 0x60}, {0x101, 0x61}, {0x103, 0x62}, {0x105, 0x63},
-                       {0x107, 0x64}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList({0x60, 0x61, 0x62, 0x63, 0x64});
   personality.windows = model.windows;
   personality.linear_framebuffer = model.linear_framebuffer;
   personality.protected_mode_interface = model.protected_mode;
@@ -147,20 +138,24 @@ uint8_t WindowControlFor(const VesaWindowLayout& layout) {
   uint8_t control = access(layout.a_attributes, kAReads, kAWrites) |
                     access(layout.b_attributes, kBReads, kBWrites);
   if ((layout.b_attributes & kWindowExists) && layout.b_segment == 0xB000) control |= kBHigh;
+  if ((layout.a_attributes & kWindowExists) && layout.a_segment == 0xB000) control |= kAHigh;
   return uint8_t(control | (GranularityCode(layout.granularity_kb) << kGranularityShift));
 }
 
 }  // namespace
 
-GenericVesaCard::GenericVesaCard(GenericVesaModel model, uint32_t vram_kb)
-    : personality_(PersonalityOf(kModels[static_cast<int>(model)])) {
+GenericVesaCard::GenericVesaCard(const GenericVesaVariant& variant, uint32_t vram_kb)
+    : GenericVesaCard(PersonalityOf(variant), vram_kb) {}
+
+GenericVesaCard::GenericVesaCard(VesaPersonality personality, uint32_t vram_kb)
+    : personality_(std::move(personality)) {
   registers_.define({
       {kChipId, kChipIdValue, 0x00},
       {kModeControl, 0x00, kPackedPixel},
       {kBankA, 0x00, 0xFF},
       {kBankB, 0x00, 0xFF},
       {kBankHigh, 0x00, 0xFF},
-      {kWindowControl, kWindowControlPowerOn, 0x7F},
+      {kWindowControl, kWindowControlPowerOn, 0xFF},
       {kStartHigh, 0x00, 0x0F},
       {kOverflow, 0x00, 0xF3},
       {kClockSelect, 0x00, 0x07},
@@ -219,18 +214,24 @@ void GenericVesaCard::windowMap(const VgaCore& core, WindowMap& map) const {
   const uint8_t control = registers_.value(kWindowControl);
   const uint32_t granularity = granularityBytes();
 
+  const auto high_window = [&](uint32_t& base, uint32_t& length) {
+    if (kWindowBHighBase < area.base || kWindowBHighBase >= area_end) return false;
+    base = kWindowBHighBase;
+    length = std::min(area_end - kWindowBHighBase, kWindowBytes);
+    return true;
+  };
   const uint32_t a_length = std::min(area.size_bytes, kWindowBytes);
-  map.map(area.base, a_length, int64_t{windowBank(VesaWindow::a)} * granularity, vram_size,
-          control & kAReads, control & kAWrites);
+  uint32_t a_base = area.base;
+  uint32_t a_mapped = a_length;
+  if (!(control & kAHigh) || high_window(a_base, a_mapped)) {
+    map.map(a_base, a_mapped, int64_t{windowBank(VesaWindow::a)} * granularity, vram_size,
+            control & kAReads, control & kAWrites);
+  }
 
   if (!(control & (kBReads | kBWrites))) return;
   uint32_t b_base = area.base;
   uint32_t b_length = a_length;
-  if (control & kBHigh) {
-    if (kWindowBHighBase < area.base || kWindowBHighBase >= area_end) return;
-    b_base = kWindowBHighBase;
-    b_length = std::min(area_end - kWindowBHighBase, kWindowBytes);
-  }
+  if ((control & kBHigh) && !high_window(b_base, b_length)) return;
   map.map(b_base, b_length, int64_t{windowBank(VesaWindow::b)} * granularity, vram_size,
           control & kBReads, control & kBWrites);
 }
@@ -320,8 +321,20 @@ bool GenericVesaCard::setLineOffset(uint32_t bytes) {
   return true;
 }
 
-std::unique_ptr<Card> CreateGenericVesaCard(GenericVesaModel model, uint32_t vram_kb) {
-  return std::make_unique<GenericVesaCard>(model, vram_kb);
+std::span<const GenericVesaVariant> GenericVesaVariants() { return kVariants; }
+
+std::unique_ptr<Card> CreateGenericVesaCard(const GenericVesaVariant& variant, uint32_t vram_kb) {
+  return std::make_unique<GenericVesaCard>(variant, vram_kb);
+}
+
+namespace {
+constexpr auto kCards = CatalogueRows<GenericVesaCard, kVariants>();
+}  // namespace
+
+std::span<const CardEntry> GenericVesaCards() { return kCards; }
+
+std::unique_ptr<Card> CreateGenericVesaCard(VesaPersonality personality, uint32_t vram_kb) {
+  return std::make_unique<GenericVesaCard>(std::move(personality), vram_kb);
 }
 
 }  // namespace vpc

@@ -10,8 +10,8 @@
 //   04h  bank bits 8-11: window A in bits 0-3, window B in bits 4-7
 //   05h  window control: bit 0 A reads, bit 1 A writes, bit 2 B reads, bit 3 B writes,
 //        bit 4 B at B0000h (else both at the start of the area GR06 opens), bits 5-6 bank
-//        granularity (0 4 KB, 1 16 KB, 2 and 3 64 KB); power-on 43h (A reads and writes
-//        in 64 KB units: a plain VGA)
+//        granularity (0 4 KB, 1 16 KB, 2 and 3 64 KB), bit 7 A at B0000h; power-on 43h
+//        (A reads and writes in 64 KB units: a plain VGA)
 //   06h  display start bits 16-19 (in bits 0-3; the start counts 4-byte units)
 //   07h  bits 0-1 offset register bits 8-9; bit 4 vertical total bit 10, bit 5 vertical
 //        display end bit 10, bit 6 vertical retrace start bit 10, bit 7 line compare bit 10
@@ -23,22 +23,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
-#include "machine/cards/card.h"
+#include "machine/cards/catalogue.h"
 #include "machine/cards/extension_registers.h"
 
 namespace vpc {
 
-enum class GenericVesaModel {
-  vesa,              // VBE 2.0, linear framebuffer, protected-mode interface, one 64 KB window
-  one_window_4k,     // VBE 1.2, one window, 4 KB granularity
-  one_window_16k,    // VBE 2.0 without framebuffer, one window, 16 KB granularity
-  two_windows,       // VBE 2.0, read/write windows at A000h and B000h
-  separate_rw,       // VBE 1.2, A writes and B reads, both at A000h
-  reversed_rw,       // VBE 2.0, A reads and B writes, both at A000h
-  a_rw_b_read_only,  // VBE 1.2, A reads and writes, B only reads, 4 KB granularity
-  inconsistent,      // VBE 1.2, B exists but neither reads nor writes
+// One variant: the catalogue row and what its BIOS reports.
+struct GenericVesaVariant {
+  CardListing card;
+  const char* oem_string = "";
+  uint16_t version = 0;  // BCD VBE version
+  VesaWindowLayout windows;
+  bool linear_framebuffer = false;
+  bool protected_mode = false;  // 4F0Ah
 };
 
 inline constexpr uint16_t kGenericVesaIndexPort = 0x2D0;
@@ -47,7 +47,10 @@ inline constexpr uint32_t kGenericVesaFramebufferBase = 0xE0000000;
 
 class GenericVesaCard final : public Card {
  public:
-  GenericVesaCard(GenericVesaModel model, uint32_t vram_kb);
+  GenericVesaCard(const GenericVesaVariant& variant, uint32_t vram_kb);
+  // The same chip behind a BIOS that answers as `personality` says (fuzzing, tests of odd
+  // BIOSes). Granularities other than 4, 16 and 64 KB program the chip's 64 KB unit.
+  GenericVesaCard(VesaPersonality personality, uint32_t vram_kb);
 
   void reset() override;
   std::vector<uint16_t> ownedPorts() const override;
@@ -84,11 +87,11 @@ class GenericVesaCard final : public Card {
   std::vector<uint8_t> rom_;
 };
 
-std::unique_ptr<Card> CreateGenericVesaCard(GenericVesaModel model, uint32_t vram_kb);
+// The variants, one row each, in catalogue order.
+std::span<const GenericVesaVariant> GenericVesaVariants();
+std::span<const CardEntry> GenericVesaCards();
+std::unique_ptr<Card> CreateGenericVesaCard(VesaPersonality personality, uint32_t vram_kb);
 
-template <GenericVesaModel model>
-std::unique_ptr<Card> CreateGenericVesa(uint32_t vram_kb) {
-  return CreateGenericVesaCard(model, vram_kb);
-}
+std::unique_ptr<Card> CreateGenericVesaCard(const GenericVesaVariant& variant, uint32_t vram_kb);
 
 }  // namespace vpc

@@ -1,9 +1,10 @@
 #include "machine/cards/hmc.h"
 
-#include <array>
 #include <memory>
+#include <string>
 
 #include "machine/cards/banked_window.h"
+#include "machine/cards/card_rows.h"
 #include "machine/cards/crystal_clocks.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -24,10 +25,15 @@ constexpr uint32_t kBankBytes = 0x10000;
 constexpr uint32_t kStartUnitBytes = 8;  // in the 256-colour mode
 constexpr uint32_t kOffsetUnitBytes = 8;
 
-VesaPersonality Personality() {
+// The chip's name as its BIOS gives it.
+struct HmcVariant {
+  std::string_view chip_name;
+};
+
+VesaPersonality Personality(const HmcVariant& variant) {
   VesaPersonality personality;
   personality.version = 0x0102;
-  personality.oem_string = "HMC86304 VGA";
+  personality.oem_string = std::string(variant.chip_name) + " VGA";
   personality.modes = {{0x100, 0x5A}, {0x101, 0x5B}, {0x103, 0x5D}, {0x03, 0x03}, {0x13, 0x13}};
   personality.windows.granularity_kb = 64;
   return personality;
@@ -35,15 +41,16 @@ VesaPersonality Personality() {
 
 class HmcCard final : public ExtendedCard {
  public:
-  explicit HmcCard(uint32_t vram_kb) : ExtendedCard(vram_kb, {0xFF, 0x0F, 0x1F}) {
+  HmcCard(const HmcVariant& variant, uint32_t vram_kb) : ExtendedCard(vram_kb, {0xFF, 0x0F, 0x1F}) {
     registers_.unit(VgaUnit::sequencer)
         .define({
             {kSrE7Configuration, 0x00, 0xFF, kUngated},
             {kSrEDStart, 0x00, kStartBit16, kUngated},
             {kSrEEBank, 0x00, 0xFF, kUngated},
         });
-    rom_ = BuildVideoRom({{0x0080, "HMC86304 VGA BIOS"}, {0x00C0, "Hualon Microelectronics"}});
-    personality_ = Personality();
+    rom_ = BuildVideoRom({{0x0080, std::string(variant.chip_name) + " VGA BIOS"},
+                          {0x00C0, "Hualon Microelectronics"}});
+    personality_ = Personality(variant);
   }
 
   void windowMap(const VgaCore& core, WindowMap& map) const override {
@@ -137,16 +144,14 @@ class HmcCard final : public ExtendedCard {
   VesaPersonality personality_;
 };
 
-std::unique_ptr<Card> CreateHmc(uint32_t vram_kb) { return std::make_unique<HmcCard>(vram_kb); }
-
-constexpr std::array<uint32_t, 2> kSizesKb = {256, 512};
-
-const CardEntry kCards[] = {
-    {"hmc-86304", "Hualon HMC86304", 512, kSizesKb, CreateHmc},
+constexpr CardRow<HmcVariant> kRows[] = {
+    {"hmc-86304", "Hualon HMC86304", 512, kKb256To512, {"HMC86304"}},
 };
+
+constexpr auto kEntries = CatalogueEntries<HmcCard, kRows>();
 
 }  // namespace
 
-std::span<const CardEntry> HmcCards() { return kCards; }
+std::span<const CardEntry> HmcCards() { return kEntries; }
 
 }  // namespace vpc

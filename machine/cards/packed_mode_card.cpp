@@ -12,11 +12,6 @@ constexpr uint32_t kOffsetRegisterLimit = 1u << 8;
 constexpr uint32_t kClocksHz[] = {25175000, 28322000, 36000000, 40000000,
                                   44900000, 50350000, 65000000, 75000000};
 
-uint32_t StandardStart(const VgaCore& core) {
-  return uint32_t(core.reg(VgaUnit::crtc, vga::kCrStartAddressHigh)) << 8 |
-         core.reg(VgaUnit::crtc, vga::kCrStartAddressLow);
-}
-
 }  // namespace
 
 uint32_t CrtcUnitBytes(const VgaCore& core) {
@@ -37,15 +32,8 @@ DisplayExtensions PackedModeCard::displayExtensions() const {
   extensions.packed_pixel_8bpp = packedMode();
   if (extensions.packed_pixel_8bpp) extensions.dot_clock_hz = packed_clock_hz_;
   if (core_ == nullptr) return extensions;
-  const uint32_t high = startHigh() << 16;
-  if (startUnitBytes() == 0) {
-    extensions.start_address_high = high;
-    return extensions;
-  }
-  // The renderer counts the start in CRTC units: give it the difference to the chip's.
-  const uint32_t standard = StandardStart(*core_);
-  const uint32_t start_bytes = (standard | high) * startUnitBytes();
-  extensions.start_address_high = start_bytes / CrtcUnitBytes(*core_) - standard;
+  extensions.start_address_high = startHigh() << 16;
+  extensions.start_unit_bytes = startUnitBytes();
   return extensions;
 }
 

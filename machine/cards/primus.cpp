@@ -1,7 +1,8 @@
 #include "machine/cards/primus.h"
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
-#include "machine/cards/card_rows.h"
+#include "machine/cards/catalogue.h"
 #include "machine/cards/packed_mode_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
@@ -19,15 +20,15 @@ constexpr uint8_t kBankMask = 0x1F;
 constexpr uint32_t kBankBytes = 0x10000;
 
 struct PrimusVariant {
+  CardListing card;
   const char* name = "";
 };
 
 VesaPersonality PersonalityOf(const PrimusVariant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("Primus ") + variant.name;
-  personality.modes = {{0x100, 0x30}, {0x101, 0x31}, {0x103, 0x32},
-                       {0x105, 0x33}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList({0x30, 0x31, 0x32, 0x33});
   personality.windows.a_attributes = kWindowExists | kWindowWritable;
   personality.windows.b_attributes = kWindowExists | kWindowReadable;
   personality.windows.b_segment = 0xA000;
@@ -119,11 +120,14 @@ class PrimusCard final : public PackedModeCard {
 
 constexpr uint32_t kKb2048[] = {2048};
 
-constexpr CardRow<PrimusVariant> kRows[] = {
-    {"primus-2000", "Primus P2000", 2048, kKb2048, {"P2000"}},
+// clang-format off
+constexpr PrimusVariant kVariants[] = {
+    {{"primus-2000", "Primus P2000", 2048, kKb2048},
+     "P2000"},
 };
+// clang-format on
 
-constexpr auto kEntries = CatalogueEntries<PrimusCard, kRows>();
+constexpr auto kEntries = CatalogueRows<PrimusCard, kVariants>();
 
 }  // namespace
 

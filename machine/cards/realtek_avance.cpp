@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
-#include "machine/cards/card_rows.h"
+#include "machine/cards/catalogue.h"
 #include "machine/cards/packed_mode_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
@@ -49,12 +50,11 @@ uint8_t MemoryCode(const RealTekVariant& variant, uint32_t vram_kb) {
 
 VesaPersonality PersonalityOf(const RealTekVariant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string =
       std::string(variant.line == RealTekLine::realtek ? "RealTek " : "Avance Logic ") +
       variant.name;
-  personality.modes = {{0x100, 0x25}, {0x101, 0x26}, {0x103, 0x27},
-                       {0x105, 0x28}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList({0x25, 0x26, 0x27, 0x28});
   return personality;
 }
 
@@ -240,46 +240,30 @@ constexpr uint32_t kKb256To1024[] = {256, 512, 768, 1024};
 constexpr uint32_t kKb512To1024[] = {512, 1024};
 constexpr uint32_t kKb512To2048[] = {512, 1024, 2048};
 
-using Row = CardRow<RealTekVariant>;
-
-constexpr Row kRealTekRows[] = {
-    {"rt-3103",
-     "RealTek RTG3103 (no VESA BIOS)",
-     768,
-     kKb256To1024,
-     {"RTG3103", RealTekLine::realtek, 0, 0x0F, false, false}},
-    {"rt-3105",
-     "RealTek RTG3105",
-     1024,
-     kKb512To1024,
-     {"RTG3105", RealTekLine::realtek, 1, 0x1F, true, false}},
-    {"rt-3106",
-     "RealTek RTG3106 (start address in 8-byte units)",
-     1024,
-     kKb512To2048,
-     {"RTG3106", RealTekLine::realtek, 2, 0x1F, true, true}},
+// clang-format off
+constexpr RealTekVariant kRealTekVariants[] = {
+    {{"rt-3103", "RealTek RTG3103 (no VESA BIOS)", 768, kKb256To1024},
+     "RTG3103", RealTekLine::realtek, 0, 0x0F, false, false},
+    {{"rt-3105", "RealTek RTG3105", 1024, kKb512To1024},
+     "RTG3105", RealTekLine::realtek, 1, 0x1F, true, false},
+    {{"rt-3106", "RealTek RTG3106 (start address in 8-byte units)", 1024, kKb512To2048},
+     "RTG3106", RealTekLine::realtek, 2, 0x1F, true, true},
 };
+// clang-format on
 
-constexpr Row kAvanceRows[] = {
-    {"al-2101",
-     "Avance Logic ALG2101",
-     1024,
-     kKb512To1024,
-     {"ALG2101", RealTekLine::avance_2101, 0, 0x0F, true, false}},
-    {"al-2228",
-     "Avance Logic ALG2228",
-     1024,
-     kKb512To2048,
-     {"ALG2228", RealTekLine::avance_2101, 2, 0x1F, true, false}},
-    {"al-2301",
-     "Avance Logic ALG2301",
-     2048,
-     kKb512To2048,
-     {"ALG2301", RealTekLine::avance_2301, 0, 0x1F, true, false}},
+// clang-format off
+constexpr RealTekVariant kAvanceVariants[] = {
+    {{"al-2101", "Avance Logic ALG2101", 1024, kKb512To1024},
+     "ALG2101", RealTekLine::avance_2101, 0, 0x0F, true, false},
+    {{"al-2228", "Avance Logic ALG2228", 1024, kKb512To2048},
+     "ALG2228", RealTekLine::avance_2101, 2, 0x1F, true, false},
+    {{"al-2301", "Avance Logic ALG2301", 2048, kKb512To2048},
+     "ALG2301", RealTekLine::avance_2301, 0, 0x1F, true, false},
 };
+// clang-format on
 
-constexpr auto kRealTekEntries = CatalogueEntries<RealTekCard, kRealTekRows>();
-constexpr auto kAvanceEntries = CatalogueEntries<RealTekCard, kAvanceRows>();
+constexpr auto kRealTekEntries = CatalogueRows<RealTekCard, kRealTekVariants>();
+constexpr auto kAvanceEntries = CatalogueRows<RealTekCard, kAvanceVariants>();
 
 }  // namespace
 

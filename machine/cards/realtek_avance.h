@@ -28,6 +28,7 @@ namespace vpc {
 enum class RealTekLine { realtek, avance_2101, avance_2301 };
 
 struct RealTekVariant {
+  CardListing card;
   const char* name = "";
   RealTekLine line = RealTekLine::realtek;
   uint8_t version = 0;    // CR1A bits 6-7

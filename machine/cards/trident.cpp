@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
-#include "machine/cards/card_rows.h"
+#include "machine/cards/catalogue.h"
 #include "machine/cards/packed_mode_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
@@ -40,13 +41,11 @@ uint8_t MemoryStrap(uint32_t vram_kb) {
 
 VesaPersonality PersonalityOf(const TridentVariant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("Trident ") + variant.name;
-  personality.modes = {{0x100, 0x5C}, {0x101, 0x5D}, {0x103, 0x5E}};
   // In word mode CR13 reaches 1020 bytes a line: 1024x768 only with 8-byte units.
-  if (variant.eight_byte_start) personality.modes.push_back({0x105, 0x62});
-  personality.modes.push_back({0x03, 0x03});
-  personality.modes.push_back({0x13, 0x13});
+  personality.modes =
+      VesaModeList({0x5C, 0x5D, 0x5E, uint8_t(variant.eight_byte_start ? 0x62 : 0)});
   return personality;
 }
 
@@ -227,59 +226,41 @@ constexpr uint32_t kKb256To512[] = {256, 512};
 constexpr uint32_t kKb256To1024[] = {256, 512, 768, 1024};
 constexpr uint32_t kKb512To1024[] = {512, 1024};
 
-using Row = CardRow<TridentVariant>;
-
 // name, version, second family, VESA, 8-byte start units
-constexpr Row kRows[] = {
-    {"tr-8800br", "Trident TVGA 8800BR", 256, kKb256To512, {"TVGA 8800BR", 0x01}},
-    {"tr-8800cs", "Trident TVGA 8800CS", 512, kKb256To512, {"TVGA 8800CS", 0x02}},
-    {"tr-8900b", "Trident TVGA 8900B", 512, kKb256To1024, {"TVGA 8900B", 0x03}},
-    {"tr-8900c",
-     "Trident TVGA 8900C",
-     1024,
-     kKb256To1024,
-     {"TVGA 8900C", 0x04, false, true, false}},
-    {"tr-9000", "Trident TVGA 9000", 512, kKb256To512, {"TVGA 9000", 0x23, false, true, true}},
-    {"tr-8900cl",
-     "Trident TVGA 8900CL",
-     1024,
-     kKb256To1024,
-     {"TVGA 8900CL", 0x33, true, true, false}},
-    {"tr-9000i", "Trident TVGA 9000i", 512, kKb256To512, {"TVGA 9000i", 0x43, false, true, true}},
-    {"tr-9200cxr",
-     "Trident TVGA 9200CXr",
-     1024,
-     kKb512To1024,
-     {"TVGA 9200CXr", 0x53, true, true, true}},
-    {"tr-9100b",
-     "Trident LCD 9100B flat-panel controller",
-     512,
-     kKb256To1024,
-     {"LCD 9100B", 0x63, true, true, true}},
-    {"tr-9420", "Trident TGUI 9420", 1024, kKb512To1024, {"TGUI 9420", 0x73, true, true, true}},
-    {"tr-8200",
-     "Trident LX 8200 flat-panel controller",
-     512,
-     kKb256To1024,
-     {"LX 8200", 0x83, true, true, true}},
-    {"tr-9400cxi",
-     "Trident TGUI 9400CXi",
-     1024,
-     kKb512To1024,
-     {"TGUI 9400CXi", 0x93, true, true, true}},
-    {"tr-9320",
-     "Trident LCD 9320 flat-panel controller",
-     1024,
-     kKb512To1024,
-     {"LCD 9320", 0xA3, true, true, true}},
-    {"tr-9440",
-     "Trident TGUI 9440 (a version the detection does not name)",
-     1024,
-     kKb512To1024,
-     {"TGUI 9440", 0xE3, true, true, true}},
+// clang-format off
+constexpr TridentVariant kVariants[] = {
+    {{"tr-8800br", "Trident TVGA 8800BR", 256, kKb256To512},
+     "TVGA 8800BR", 0x01},
+    {{"tr-8800cs", "Trident TVGA 8800CS", 512, kKb256To512},
+     "TVGA 8800CS", 0x02},
+    {{"tr-8900b", "Trident TVGA 8900B", 512, kKb256To1024},
+     "TVGA 8900B", 0x03},
+    {{"tr-8900c", "Trident TVGA 8900C", 1024, kKb256To1024},
+     "TVGA 8900C", 0x04, false, true, false},
+    {{"tr-9000", "Trident TVGA 9000", 512, kKb256To512},
+     "TVGA 9000", 0x23, false, true, true},
+    {{"tr-8900cl", "Trident TVGA 8900CL", 1024, kKb256To1024},
+     "TVGA 8900CL", 0x33, true, true, false},
+    {{"tr-9000i", "Trident TVGA 9000i", 512, kKb256To512},
+     "TVGA 9000i", 0x43, false, true, true},
+    {{"tr-9200cxr", "Trident TVGA 9200CXr", 1024, kKb512To1024},
+     "TVGA 9200CXr", 0x53, true, true, true},
+    {{"tr-9100b", "Trident LCD 9100B flat-panel controller", 512, kKb256To1024},
+     "LCD 9100B", 0x63, true, true, true},
+    {{"tr-9420", "Trident TGUI 9420", 1024, kKb512To1024},
+     "TGUI 9420", 0x73, true, true, true},
+    {{"tr-8200", "Trident LX 8200 flat-panel controller", 512, kKb256To1024},
+     "LX 8200", 0x83, true, true, true},
+    {{"tr-9400cxi", "Trident TGUI 9400CXi", 1024, kKb512To1024},
+     "TGUI 9400CXi", 0x93, true, true, true},
+    {{"tr-9320", "Trident LCD 9320 flat-panel controller", 1024, kKb512To1024},
+     "LCD 9320", 0xA3, true, true, true},
+    {{"tr-9440", "Trident TGUI 9440 (a version the detection does not name)", 1024, kKb512To1024},
+     "TGUI 9440", 0xE3, true, true, true},
 };
+// clang-format on
 
-constexpr auto kEntries = CatalogueEntries<TridentCard, kRows>();
+constexpr auto kEntries = CatalogueRows<TridentCard, kVariants>();
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 namespace vpc {
 
 struct TridentVariant {
+  CardListing card;
   const char* name = "";
   uint8_t version = 0;         // SR0B
   bool second_family = false;  // CR27, GR0F, 3D8h/3D9h

@@ -1,10 +1,11 @@
 #include "machine/cards/umc.h"
 
-#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "machine/cards/banked_window.h"
+#include "machine/cards/card_rows.h"
 #include "machine/cards/crystal_clocks.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -37,10 +38,15 @@ uint8_t MemoryStrap(uint32_t vram_kb) {
   return vram_kb >= 512 ? 0x40 : 0x00;
 }
 
-VesaPersonality Personality() {
+// The chip's name as its BIOS gives it.
+struct UmcVariant {
+  std::string_view chip_name;
+};
+
+VesaPersonality Personality(const UmcVariant& variant) {
   VesaPersonality personality;
   personality.version = 0x0102;
-  personality.oem_string = "UMC 85C408 VGA";
+  personality.oem_string = std::string(variant.chip_name) + " VGA";
   personality.modes = {{0x100, 0x5C}, {0x101, 0x5D}, {0x103, 0x5E},
                        {0x105, 0x62}, {0x03, 0x03},  {0x13, 0x13}};
   personality.windows = {
@@ -50,7 +56,7 @@ VesaPersonality Personality() {
 
 class UmcCard final : public ExtendedCard {
  public:
-  explicit UmcCard(uint32_t vram_kb) : ExtendedCard(vram_kb, {0x0F, 0x0F, 0x3F}) {
+  UmcCard(const UmcVariant& variant, uint32_t vram_kb) : ExtendedCard(vram_kb, {0x0F, 0x0F, 0x3F}) {
     registers_.unit(VgaUnit::sequencer)
         .define({
             {kSr06Bank, 0x00, 0xFF, kExtensionsGate},
@@ -62,8 +68,8 @@ class UmcCard final : public ExtendedCard {
             {kCr2FControl, kStartLimited, 0xFF, kExtensionsGate},
             {kCr33Start, 0x00, 0xFF, kExtensionsGate},
         });
-    rom_ = BuildVideoRom({{0x0080, "UMC 85C408 VGA BIOS"}});
-    personality_ = Personality();
+    rom_ = BuildVideoRom({{0x0080, std::string(variant.chip_name) + " VGA BIOS"}});
+    personality_ = Personality(variant);
   }
 
   std::vector<uint16_t> ownedPorts() const override { return {kKeyPort}; }
@@ -179,16 +185,14 @@ class UmcCard final : public ExtendedCard {
   bool open_ = false;
 };
 
-std::unique_ptr<Card> CreateUmc(uint32_t vram_kb) { return std::make_unique<UmcCard>(vram_kb); }
-
-constexpr std::array<uint32_t, 3> kSizesKb = {256, 512, 1024};
-
-const CardEntry kCards[] = {
-    {"umc-85c408", "UMC 85C408", 1024, kSizesKb, CreateUmc},
+constexpr CardRow<UmcVariant> kRows[] = {
+    {"umc-85c408", "UMC 85C408", 1024, kKb256To1024, {"UMC 85C408"}},
 };
+
+constexpr auto kEntries = CatalogueEntries<UmcCard, kRows>();
 
 }  // namespace
 
-std::span<const CardEntry> UmcCards() { return kCards; }
+std::span<const CardEntry> UmcCards() { return kEntries; }
 
 }  // namespace vpc

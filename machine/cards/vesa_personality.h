@@ -42,6 +42,36 @@ struct VesaModeEntry {
   uint8_t bios_mode = 0;
 };
 
+// The numbers a vendor BIOS gives its 256-colour modes (VESA 100h, 101h, 103h, 105h and
+// 107h); 0 for a mode the BIOS does not have.
+struct VendorModeNumbers {
+  uint8_t mode_640x400 = 0;
+  uint8_t mode_640x480 = 0;
+  uint8_t mode_800x600 = 0;
+  uint8_t mode_1024x768 = 0;
+  uint8_t mode_1280x1024 = 0;
+};
+
+// The numbers the Cirrus Logic and the Western Digital (Paradise) BIOSes share.
+inline constexpr VendorModeNumbers kCirrusParadiseModeNumbers = {0x5E, 0x5F, 0x5C, 0x60};
+
+// The mode list of a BIOS of the VBE 1.2 era: the 256-colour modes it numbers, then the
+// VGA modes 03h and 13h under their own numbers.
+inline std::vector<VesaModeEntry> VesaModeList(const VendorModeNumbers& numbers) {
+  const VesaModeEntry packed[] = {{0x100, numbers.mode_640x400},
+                                  {0x101, numbers.mode_640x480},
+                                  {0x103, numbers.mode_800x600},
+                                  {0x105, numbers.mode_1024x768},
+                                  {0x107, numbers.mode_1280x1024}};
+  std::vector<VesaModeEntry> modes;
+  for (const VesaModeEntry& entry : packed) {
+    if (entry.bios_mode != 0) modes.push_back(entry);
+  }
+  modes.push_back({0x03, 0x03});
+  modes.push_back({0x13, 0x13});
+  return modes;
+}
+
 // Answers some real BIOSes got wrong. Off in every personality of the catalogue; tests of
 // the library's checks switch them on (GenericVesaCard::editPersonality).
 struct VesaFaults {

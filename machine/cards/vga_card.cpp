@@ -42,4 +42,15 @@ VgaCard::VgaCard(uint32_t vram_kb) : vram_kb_(vram_kb), rom_(BuildRom()) {}
 
 std::unique_ptr<Card> CreateVgaCard(uint32_t vram_kb) { return std::make_unique<VgaCard>(vram_kb); }
 
+namespace {
+// clang-format off
+constexpr VgaVariant kVariants[] = {
+    {{"vga", "plain VGA (no SVGA extensions, no VESA BIOS)", 256, kKb256}},
+};
+// clang-format on
+constexpr auto kCards = CatalogueRows<VgaCard, kVariants>();
+}  // namespace
+
+std::span<const CardEntry> VgaCards() { return kCards; }
+
 }  // namespace vpc

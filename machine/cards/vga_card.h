@@ -5,13 +5,19 @@
 #include <memory>
 #include <vector>
 
-#include "machine/cards/card.h"
+#include "machine/cards/catalogue.h"
 
 namespace vpc {
+
+// The catalogue's one plain VGA.
+struct VgaVariant {
+  CardListing card;
+};
 
 class VgaCard final : public Card {
  public:
   explicit VgaCard(uint32_t vram_kb);
+  VgaCard(const VgaVariant&, uint32_t vram_kb) : VgaCard(vram_kb) {}
 
   std::span<const uint8_t> romImage() const override { return rom_; }
   uint32_t videoMemoryKb() const { return vram_kb_; }
@@ -22,5 +28,6 @@ class VgaCard final : public Card {
 };
 
 std::unique_ptr<Card> CreateVgaCard(uint32_t vram_kb);
+std::span<const CardEntry> VgaCards();
 
 }  // namespace vpc

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machine/cards/banked_window.h"
+#include "machine/cards/card_rows.h"
 #include "machine/cards/crystal_clocks.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -39,15 +40,8 @@ constexpr uint32_t kOffsetUnitBytes = 4;
 
 enum class Board { weitek_vga, p9000, p9100 };
 
-constexpr std::array<uint32_t, 2> kVgaSizesKb = {512, 1024};
-constexpr std::array<uint32_t, 2> kCoprocessorSizesKb = {1024, 2048};
-
-// One board: its catalogue row and what its chip and BIOS answer.
+// One board: what its chip and BIOS answer.
 struct WeitekBoard {
-  std::string_view card;
-  std::string_view description;
-  uint32_t default_vram_kb;
-  std::span<const uint32_t> vram_sizes_kb;
   uint8_t revision;  // SR07 bits 5-7
   Board board;
 };
@@ -231,34 +225,26 @@ class WeitekCard final : public ExtendedCard {
   int protection_writes_ = 0;
 };
 
-constexpr WeitekBoard k5086{"weitek-5086", "Weitek 5086", 512, kVgaSizesKb, 0, Board::weitek_vga};
-constexpr WeitekBoard k5186{"weitek-5186", "Weitek 5186", 1024, kVgaSizesKb, 1, Board::weitek_vga};
-constexpr WeitekBoard k5286{"weitek-5286", "Weitek 5286", 1024, kVgaSizesKb, 2, Board::weitek_vga};
-constexpr WeitekBoard kP9000{
-    "weitek-p9000", "Diamond Viper: Weitek P9000 with a 5186 VGA", 2048, kCoprocessorSizesKb, 1,
-    Board::p9000};
-constexpr WeitekBoard kP9100{"weitek-p9100",
-                             "Viper BIOS reporting a Weitek P9100 (the probe rejects it)",
-                             2048,
-                             kCoprocessorSizesKb,
-                             2,
-                             Board::p9100};
+constexpr CardRow<WeitekBoard> kRows[] = {
+    {"weitek-5086", "Weitek 5086", 512, kKb512To1024, {0, Board::weitek_vga}},
+    {"weitek-5186", "Weitek 5186", 1024, kKb512To1024, {1, Board::weitek_vga}},
+    {"weitek-5286", "Weitek 5286", 1024, kKb512To1024, {2, Board::weitek_vga}},
+    {"weitek-p9000",
+     "Diamond Viper: Weitek P9000 with a 5186 VGA",
+     2048,
+     kKb1024To2048,
+     {1, Board::p9000}},
+    {"weitek-p9100",
+     "Viper BIOS reporting a Weitek P9100 (the probe rejects it)",
+     2048,
+     kKb1024To2048,
+     {2, Board::p9100}},
+};
 
-template <const WeitekBoard& board>
-std::unique_ptr<Card> Create(uint32_t vram_kb) {
-  return std::make_unique<WeitekCard>(board, vram_kb);
-}
-
-template <const WeitekBoard& board>
-constexpr CardEntry Entry() {
-  return {board.card, board.description, board.default_vram_kb, board.vram_sizes_kb, Create<board>};
-}
-
-const CardEntry kCards[] = {Entry<k5086>(), Entry<k5186>(), Entry<k5286>(), Entry<kP9000>(),
-                            Entry<kP9100>()};
+constexpr auto kEntries = CatalogueEntries<WeitekCard, kRows>();
 
 }  // namespace
 
-std::span<const CardEntry> WeitekCards() { return kCards; }
+std::span<const CardEntry> WeitekCards() { return kEntries; }
 
 }  // namespace vpc

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/banked_window.h"
 #include "machine/cards/extended_card.h"
 #include "machine/cards/video_rom.h"
@@ -53,22 +54,37 @@ constexpr uint32_t kStartUnitBytes = 4;
 constexpr uint32_t kOffsetUnitBytes = 8;
 constexpr uint32_t kOffsetRegisterLimit = 1u << 8;  // CR13 only
 
-const WdVariant kVariants[] = {
-    // name,     generation,              banks, CR31,  ID,         bank bit 8
-    {"PVGA1A", WdGeneration::pvga1a, 0x7F, 0x00, {0, 0}, false},
-    {"WD90C00", WdGeneration::wd90c00, 0x7F, 0x00, {0, 0}, false},
-    {"WD90C11", WdGeneration::wd90c1x, 0x7F, 0x00, {0, 0}, false},
-    {"WD90C20", WdGeneration::wd90c2x, 0x7F, 0x07, {0, 0}, false},
-    {"WD90C20A", WdGeneration::wd90c2x, 0x7F, 0x97, {0, 0}, false},
-    {"WD90C22", WdGeneration::wd90c2x, 0x7F, 0xFF, {0, 0}, false},
-    {"WD90C24", WdGeneration::wd90c24, 0xFF, 0xFF, {'2', '4'}, false},
-    {"WD90C26", WdGeneration::wd90c24, 0xFF, 0xFF, {'2', '6'}, false},
-    {"WD90C27", WdGeneration::wd90c24, 0xFF, 0xFF, {'3', '7'}, false},
-    {"WD90C30", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '0'}, false},
-    {"WD90C31", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '1'}, false},
-    {"WD90C33", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '3'}, true},
-    {"WD90C35", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '5'}, true},
+// clang-format off
+constexpr WdVariant kVariants[] = {
+    // card; name, generation, banks, CR31, ID, bank bit 8
+    {{"wd-pvga1a", "Western Digital (Paradise) PVGA1A", 512, kKb256To512},
+     "PVGA1A", WdGeneration::pvga1a, 0x7F, 0x00, {0, 0}, false},
+    {{"wd-90c00", "Western Digital WD90C00", 512, kKb256To512},
+     "WD90C00", WdGeneration::wd90c00, 0x7F, 0x00, {0, 0}, false},
+    {{"wd-90c11", "Western Digital WD90C11", 512, kKb256To512},
+     "WD90C11", WdGeneration::wd90c1x, 0x7F, 0x00, {0, 0}, false},
+    {{"wd-90c20", "Western Digital WD90C20 flat-panel controller", 512, kKb256To512},
+     "WD90C20", WdGeneration::wd90c2x, 0x7F, 0x07, {0, 0}, false},
+    {{"wd-90c20a", "Western Digital WD90C20A flat-panel controller", 512, kKb256To512},
+     "WD90C20A", WdGeneration::wd90c2x, 0x7F, 0x97, {0, 0}, false},
+    {{"wd-90c22", "Western Digital WD90C22 flat-panel controller", 512, kKb256To512},
+     "WD90C22", WdGeneration::wd90c2x, 0x7F, 0xFF, {0, 0}, false},
+    {{"wd-90c24", "Western Digital WD90C24 flat-panel controller", 1024, kKb512To1024},
+     "WD90C24", WdGeneration::wd90c24, 0xFF, 0xFF, {'2', '4'}, false},
+    {{"wd-90c26", "Western Digital WD90C26 flat-panel controller", 1024, kKb512To1024},
+     "WD90C26", WdGeneration::wd90c24, 0xFF, 0xFF, {'2', '6'}, false},
+    {{"wd-90c27", "Western Digital WD90C27 flat-panel controller", 1024, kKb512To1024},
+     "WD90C27", WdGeneration::wd90c24, 0xFF, 0xFF, {'3', '7'}, false},
+    {{"wd-90c30", "Western Digital WD90C30", 1024, kKb512To1024},
+     "WD90C30", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '0'}, false},
+    {{"wd-90c31", "Western Digital WD90C31", 1024, kKb512To1024},
+     "WD90C31", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '1'}, false},
+    {{"wd-90c33", "Western Digital WD90C33", 1024, kKb1024To2048},
+     "WD90C33", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '3'}, true},
+    {{"wd-90c35", "Western Digital WD90C35", 2048, kKb1024To2048},
+     "WD90C35", WdGeneration::wd90c3x, 0xFF, 0x00, {'3', '5'}, true},
 };
+// clang-format on
 
 bool AtLeast(WdGeneration generation, WdGeneration than) { return generation >= than; }
 
@@ -82,10 +98,9 @@ uint8_t MemoryStrap(uint32_t vram_kb) {
 // both 64 KB at A000h; the 90C00 has one read/write window through PR0A.
 VesaPersonality PersonalityOf(const WdVariant& variant) {
   VesaPersonality personality;
-  personality.version = 0x0102;
+  personality.version = vbe::kVersion12;
   personality.oem_string = std::string("Western Digital ") + variant.name + " VGA";
-  personality.modes = {{0x100, 0x5E}, {0x101, 0x5F}, {0x103, 0x5C},
-                       {0x105, 0x60}, {0x03, 0x03},  {0x13, 0x13}};
+  personality.modes = VesaModeList(kCirrusParadiseModeNumbers);
   personality.windows.granularity_kb = 4;
   if (AtLeast(variant.generation, WdGeneration::wd90c1x)) {
     personality.windows.a_attributes = kWindowExists | kWindowReadable;
@@ -146,6 +161,14 @@ class WdCard final : public ExtendedCard {
 
   const VesaPersonality* vesaPersonality() const override {
     return variant_.generation == WdGeneration::pvga1a ? nullptr : &personality_;
+  }
+
+  // The PVGA1A's BIOS predates VESA but sets 640x400 (5Eh) and 640x480 (5Fh, 512 KB) in
+  // 256 colours, banked through PR0A; the later BIOSes' modes are their VESA modes.
+  std::vector<VesaModeEntry> vendorModes() const override {
+    if (variant_.generation != WdGeneration::pvga1a) return Card::vendorModes();
+    return {{0x100, kCirrusParadiseModeNumbers.mode_640x400},
+            {0x101, kCirrusParadiseModeNumbers.mode_640x480}};
   }
 
   bool programMode(const VesaModeGeometry& mode) override {
@@ -321,10 +344,16 @@ class WdCard final : public ExtendedCard {
 
 }  // namespace
 
-const WdVariant& WdVariantOf(WdChip chip) { return kVariants[static_cast<int>(chip)]; }
-
 std::unique_ptr<Card> CreateWdCard(const WdVariant& variant, uint32_t vram_kb) {
   return std::make_unique<WdCard>(variant, vram_kb);
 }
+
+std::span<const WdVariant> WdVariants() { return kVariants; }
+
+namespace {
+constexpr auto kCards = CatalogueRows<WdCard, kVariants>();
+}  // namespace
+
+std::span<const CardEntry> WesternDigitalCards() { return kCards; }
 
 }  // namespace vpc

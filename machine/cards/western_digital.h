@@ -23,30 +23,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
-#include "machine/cards/card.h"
+#include "machine/cards/catalogue.h"
 
 namespace vpc {
-
-enum class WdChip {
-  pvga1a,
-  wd90c00,
-  wd90c11,
-  wd90c20,
-  wd90c20a,
-  wd90c22,
-  wd90c24,
-  wd90c26,
-  wd90c27,
-  wd90c30,
-  wd90c31,
-  wd90c33,
-  wd90c35,
-};
 
 enum class WdGeneration { pvga1a, wd90c00, wd90c1x, wd90c2x, wd90c24, wd90c3x };
 
 struct WdVariant {
+  CardListing card;
   const char* name = "";
   WdGeneration generation = WdGeneration::pvga1a;
   uint8_t bank_mask = 0x7F;        // implemented bits of PR0A/PR0B
@@ -55,13 +41,10 @@ struct WdVariant {
   bool bank_bit_8 = false;         // SR14 bits 6-7 and CR3E (90C33 and later)
 };
 
-const WdVariant& WdVariantOf(WdChip chip);
+// The variants, one row each, in catalogue order.
+std::span<const WdVariant> WdVariants();
+std::span<const CardEntry> WesternDigitalCards();
 
 std::unique_ptr<Card> CreateWdCard(const WdVariant& variant, uint32_t vram_kb);
-
-template <WdChip chip>
-std::unique_ptr<Card> CreateWd(uint32_t vram_kb) {
-  return CreateWdCard(WdVariantOf(chip), vram_kb);
-}
 
 }  // namespace vpc

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/cards/card_rows.h"
 #include "machine/cards/video_rom.h"
 #include "machine/cards/xga_adapter.h"
 #include "machine/cpu/cpu_context.h"
@@ -22,12 +23,8 @@ constexpr uint32_t kBlockBytes = 256;
 constexpr uint16_t kVersion = 0x0100;
 constexpr uint16_t kOemNameOffset = 0x0080;
 
-// One board: its catalogue row and its adapters.
+// One board: its adapters.
 struct XbeBoard {
-  std::string_view card;
-  std::string_view description;
-  uint32_t default_vram_kb;
-  std::span<const uint32_t> vram_sizes_kb;
   std::array<XgaAdapterConfig, 2> adapters;
   size_t adapter_count;
 };
@@ -104,36 +101,27 @@ class XbeCard final : public Card {
   XgaAdapters adapters_;
 };
 
-constexpr std::array<uint32_t, 2> kSizesKb = {512, 1024};
-
 // On ISA the instance and ROM space come from the board's switches.
 constexpr XgaAdapterConfig kFirst{0x8FDA, 1, 4, 0x04, 0x0B, true};
 constexpr XgaAdapterConfig kSecond{0x8FDA, 3, 5, 0x08, 0x0B, true};
 
-constexpr XbeBoard kOne{"xbe",        "ISA XGA-2 compatible adapter with the XGA BIOS extension",
-                        1024,         kSizesKb,
-                        {kFirst, {}}, 1};
-constexpr XbeBoard kTwo{"xbe-pair",
-                        "two ISA XGA-2 compatible adapters under one XGA BIOS extension",
-                        1024,
-                        kSizesKb,
-                        {kFirst, kSecond},
-                        2};
+constexpr CardRow<XbeBoard> kRows[] = {
+    {"xbe",
+     "ISA XGA-2 compatible adapter with the XGA BIOS extension",
+     1024,
+     kKb512To1024,
+     {{kFirst, {}}, 1}},
+    {"xbe-pair",
+     "two ISA XGA-2 compatible adapters under one XGA BIOS extension",
+     1024,
+     kKb512To1024,
+     {{kFirst, kSecond}, 2}},
+};
 
-template <const XbeBoard& board>
-std::unique_ptr<Card> Create(uint32_t vram_kb) {
-  return std::make_unique<XbeCard>(board, vram_kb);
-}
-
-template <const XbeBoard& board>
-constexpr CardEntry Entry() {
-  return {board.card, board.description, board.default_vram_kb, board.vram_sizes_kb, Create<board>};
-}
-
-const CardEntry kCards[] = {Entry<kOne>(), Entry<kTwo>()};
+constexpr auto kEntries = CatalogueEntries<XbeCard, kRows>();
 
 }  // namespace
 
-std::span<const CardEntry> XbeCards() { return kCards; }
+std::span<const CardEntry> XbeCards() { return kEntries; }
 
 }  // namespace vpc

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "machine/cards/card_rows.h"
 #include "machine/cards/micro_channel.h"
 #include "machine/cards/video_rom.h"
 #include "machine/cards/xga_adapter.h"
@@ -20,12 +21,8 @@ struct XgaSlot {
   XgaAdapterConfig adapter;
 };
 
-// One machine: its catalogue row and the adapters in its slots.
+// One machine: the adapters in its slots.
 struct XgaMachine {
-  std::string_view card;
-  std::string_view description;
-  uint32_t default_vram_kb;
-  std::span<const uint32_t> vram_sizes_kb;
   std::array<XgaSlot, 2> slots;
   size_t slot_count;
 };
@@ -87,58 +84,43 @@ class XgaMachineCard final : public Card {
   XgaAdapters adapters_;
 };
 
-constexpr std::array<uint32_t, 2> kSizesKb = {512, 1024};
-
 // The system board XGA of a PS/2 (8FDBh) and an XGA-2 Display Adapter/A (8FDAh); ROM
 // spaces above the video BIOS (C8000h and up), as the setup programs place them.
 constexpr XgaAdapterConfig kSystemBoardXga{0x8FDB, 6, 6, 0x02, 0x0B, true};
 constexpr XgaAdapterConfig kXga2{0x8FDA, 1, 4, 0x04, 0x0B, true};
 
-constexpr XgaMachine kXga{"xga",
-                          "PS/2 with the XGA on the system board (POS ID 8FDBh)",
-                          1024,
-                          kSizesKb,
-                          {{{0, kSystemBoardXga}}},
-                          1};
-constexpr XgaMachine kXgaTwo{"xga-2",        "PS/2 with an XGA-2 adapter in slot 3 (POS ID 8FDAh)",
-                             1024,           kSizesKb,
-                             {{{3, kXga2}}}, 1};
-constexpr XgaMachine kXga8fd8{
-    "xga-8fd8",
-    "XGA-compatible adapter in slot 2 with POS ID 8FD8h, a code the probe does not name",
-    512,
-    kSizesKb,
-    {{{2, {0x8FD8, 2, 7, 0x06, 0x0B, true}}}},
-    1};
-constexpr XgaMachine kXgaPair{"xga-pair",
-                              "System board XGA and an XGA-2 in slot 4: the probe reports the last",
-                              1024,
-                              kSizesKb,
-                              {{{0, kSystemBoardXga}, {4, kXga2}}},
-                              2};
-constexpr XgaMachine kXgaNoDisplay{"xga-no-display",
-                                   "XGA-2 in slot 1 whose cable reports no display (ID 0Fh)",
-                                   1024,
-                                   kSizesKb,
-                                   {{{1, {0x8FDA, 1, 4, 0x04, 0x0F, true}}}},
-                                   1};
+constexpr CardRow<XgaMachine> kRows[] = {
+    {"xga",
+     "PS/2 with the XGA on the system board (POS ID 8FDBh)",
+     1024,
+     kKb512To1024,
+     {{{{0, kSystemBoardXga}}}, 1}},
+    {"xga-2",
+     "PS/2 with an XGA-2 adapter in slot 3 (POS ID 8FDAh)",
+     1024,
+     kKb512To1024,
+     {{{{3, kXga2}}}, 1}},
+    {"xga-8fd8",
+     "XGA-compatible adapter in slot 2 with POS ID 8FD8h, a code the probe does not name",
+     512,
+     kKb512To1024,
+     {{{{2, {0x8FD8, 2, 7, 0x06, 0x0B, true}}}}, 1}},
+    {"xga-pair",
+     "System board XGA and an XGA-2 in slot 4: the probe reports the last",
+     1024,
+     kKb512To1024,
+     {{{{0, kSystemBoardXga}, {4, kXga2}}}, 2}},
+    {"xga-no-display",
+     "XGA-2 in slot 1 whose cable reports no display (ID 0Fh)",
+     1024,
+     kKb512To1024,
+     {{{{1, {0x8FDA, 1, 4, 0x04, 0x0F, true}}}}, 1}},
+};
 
-template <const XgaMachine& machine>
-std::unique_ptr<Card> Create(uint32_t vram_kb) {
-  return std::make_unique<XgaMachineCard>(machine, vram_kb);
-}
-
-template <const XgaMachine& machine>
-constexpr CardEntry Entry() {
-  return {machine.card, machine.description, machine.default_vram_kb, machine.vram_sizes_kb,
-          Create<machine>};
-}
-
-const CardEntry kCards[] = {Entry<kXga>(), Entry<kXgaTwo>(), Entry<kXga8fd8>(), Entry<kXgaPair>(),
-                            Entry<kXgaNoDisplay>()};
+constexpr auto kEntries = CatalogueEntries<XgaMachineCard, kRows>();
 
 }  // namespace
 
-std::span<const CardEntry> XgaCards() { return kCards; }
+std::span<const CardEntry> XgaCards() { return kEntries; }
 
 }  // namespace vpc

@@ -19,7 +19,10 @@ struct DisplaySnapshot {
   int height = 0;           // visible pixel rows (scan lines / scan_repeat)
   uint32_t start_byte = 0;  // video-memory offset of the first displayed pixel
   uint32_t line_bytes = 0;  // bytes from one displayed row to the next
-  int pixel_panning = 0;    // pixels skipped at the left of each row
+  // The display address wraps here (the video memory size, or less where the chip wraps
+  // it sooner); 0 takes the video memory size.
+  uint32_t wrap_bytes = 0;
+  int pixel_panning = 0;  // pixels skipped at the left of each row
   // CRTC line compare in scan lines: after that scan line the display restarts at video
   // memory offset 0. Values at or past the last scan line mean no split.
   int line_compare = 1023;

@@ -37,10 +37,12 @@ void Fill(Frame& frame, std::array<uint8_t, 3> colour) {
 }
 
 // One pixel row of a packed 8-bit mode from `row_start` on, skipping `panning` pixels;
-// every byte address wraps at the end of video memory like the CRTC's address counter.
+// every byte address wraps where the CRTC's address counter does: at the end of video
+// memory, or sooner on a chip that wraps the display (`wrap_bytes`).
 void RenderRow(const DisplaySnapshot& display, std::span<const uint8_t> video_memory,
                uint64_t row_start, int panning, uint8_t* out) {
-  const uint64_t size = video_memory.size();
+  uint64_t size = video_memory.size();
+  if (display.wrap_bytes != 0 && display.wrap_bytes < size) size = display.wrap_bytes;
   uint64_t address = (row_start + uint64_t(panning)) % size;
   for (int x = 0; x < display.width; ++x) {
     const std::array<uint8_t, 3> colour = DacColour(display, video_memory[address]);

@@ -1,11 +1,11 @@
 #include "machine/vesa/crtc_programming.h"
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/vga/vga_registers.h"
 
 namespace vpc {
 namespace {
 
-constexpr uint8_t kMode13h = 0x13;
 constexpr uint32_t kCharacterDots = 8;
 // Misc Output: colour addressing, RAM enabled, 25.175 MHz crystal, odd/even page high.
 constexpr uint8_t kMiscBase = 0x23;
@@ -53,7 +53,7 @@ void LoadPackedModeRegisters(VgaCore& vga, const VesaModeGeometry& mode, WindowA
   using namespace vga;
   const VesaModeTiming& timing = mode.timing;
   const CrtcCounts counts = CountsOf(mode);
-  vga.loadStandardMode(kMode13h);
+  vga.loadStandardMode(int10::kGraphicsMode);
   vga.setMiscOutput(kMiscBase | SyncPolarity(mode.height));
   vga.setReg(VgaUnit::graphics, kGrMiscellaneous,
              area == WindowArea::a0000_128k ? kGraphicsMap128k : kGraphicsMap64k);

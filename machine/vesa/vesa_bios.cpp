@@ -4,13 +4,12 @@
 #include <array>
 
 #include "machine/bios/bios_data_area.h"
+#include "machine/bios/video_interrupt.h"
 #include "machine/vesa/info_blocks.h"
 
 namespace vpc {
 namespace {
 
-constexpr uint8_t kVbeFunction = 0x4F;
-constexpr uint16_t kVbe20 = 0x0200;
 constexpr uint32_t kSixtyFourKb = 0x10000;
 
 // The windows of the two VGA modes the mode list may hold.
@@ -52,8 +51,8 @@ void VesaBios::answer(CpuContext& cpu, Status status) const {
   uint8_t code = static_cast<uint8_t>(status);
   const VesaPersonality* bios = personality();
   // VBE 1.x knew only success and failure.
-  if (code > 1 && (bios == nullptr || bios->version < kVbe20)) code = 1;
-  SetLow16(cpu.regs.eax, uint16_t(code << 8 | kVbeFunction));
+  if (code > 1 && (bios == nullptr || bios->version < vbe::kVersion20)) code = 1;
+  SetLow16(cpu.regs.eax, uint16_t(code << 8 | vbe::kSupported));
 }
 
 std::optional<uint32_t> VesaBios::callerAddress(const CpuContext& cpu) const {
@@ -104,11 +103,11 @@ bool VesaBios::handle(CpuContext& cpu) {
     case 0x07: displayStart(cpu); return true;
     case 0x08: dacWidth(cpu); return true;
     case 0x09:
-      if (bios->version < kVbe20) return false;
+      if (bios->version < vbe::kVersion20) return false;
       paletteData(cpu);
       return true;
     case 0x0A:
-      if (bios->version < kVbe20 || !bios->protected_mode_interface) return false;
+      if (bios->version < vbe::kVersion20 || !bios->protected_mode_interface) return false;
       protectedModeInterface(cpu);
       return true;
     default: return false;
@@ -130,7 +129,7 @@ void VesaBios::controllerInfo(CpuContext& cpu) {
   info.oem_string = pointers.oem_string;
   info.mode_list = pointers.mode_list;
   info.total_memory_64k = uint16_t(std::min<uint32_t>(videoMemoryBytes() / kSixtyFourKb, 0xFFFF));
-  info.vbe2_block = asked_for_vbe2 && bios.version >= kVbe20;
+  info.vbe2_block = asked_for_vbe2 && bios.version >= vbe::kVersion20;
   if (info.vbe2_block) {
     info.oem_software_revision = bios.oem_software_revision;
     info.vendor_name = pointers.vendor_name;
@@ -167,7 +166,7 @@ void VesaBios::modeInfo(CpuContext& cpu) {
   if (extended && fits)
     info.image_pages =
         uint8_t(std::min<uint32_t>(videoMemoryBytes() / mode->display_bytes - 1, 255));
-  info.vbe2_fields = bios.version >= kVbe20;
+  info.vbe2_fields = bios.version >= vbe::kVersion20;
   if (extended && framebuffer != 0) {
     info.attributes |= kModeLinearFramebuffer;
     info.framebuffer_base = framebuffer;

@@ -40,13 +40,15 @@ struct VesaBiosDevices {
   const DescriptorTable& descriptors;
 };
 
-class VesaBios final : public ServiceExtension {
+class VesaBios final : public ServiceExtension, public VendorModeSetter {
  public:
   // Places the window function (WinFuncPtr: callback, RETF) and the data block in F000h
   // and registers the callbacks of the protected-mode table.
   explicit VesaBios(const VesaBiosDevices& devices);
 
   bool handle(CpuContext& cpu) override;
+  // Int 10h AH = 00h with a mode number of the chip's own BIOS (vesa_mode_set.cpp).
+  bool setVendorMode(uint8_t mode_and_flags) override;
 
   // The real-mode far address of the window function 4F01h reports.
   uint32_t windowFunction() const;

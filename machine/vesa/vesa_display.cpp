@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/vesa/vesa_bios.h"
 #include "machine/vga/vga_registers.h"
 
@@ -42,7 +43,7 @@ void VesaBios::windowControl(CpuContext& cpu) {
       window == VesaWindow::a ? bios.windows.a_attributes : bios.windows.b_attributes;
   if (!(attributes & kWindowExists)) return answer(cpu, Status::failed);
   // A framebuffer mode has no windows to bank.
-  if (activeExtendedMode() != nullptr && (active_.flags & kVesaLinearFramebuffer)) {
+  if (activeExtendedMode() != nullptr && (active_.flags & vbe::kLinearFramebuffer)) {
     return answer(cpu, Status::invalid_in_mode);
   }
   if (action == kSet) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "machine/bios/bios_data_area.h"
+#include "machine/bios/video_interrupt.h"
 #include "machine/vesa/crtc_programming.h"
 #include "machine/vesa/vesa_bios.h"
 #include "machine/vga/standard_palette.h"
@@ -9,10 +10,7 @@
 namespace vpc {
 namespace {
 
-constexpr uint8_t kKeepMemoryBit = 0x80;     // of int 10h AH = 00h and of 40:87h
-constexpr uint8_t kNoDefaultPalette = 0x08;  // 40:89h bit 3
-constexpr uint8_t kRecoveryTextMode = 0x03;
-constexpr uint16_t kFlagBits = kVesaKeepMemory | kVesaLinearFramebuffer;
+constexpr uint16_t kFlagBits = vbe::kKeepMemory | vbe::kLinearFramebuffer;
 
 bool UsesHighWindow(const VesaWindowLayout& layout) {
   const auto at_b000 = [](uint8_t attributes, uint16_t segment) {
@@ -29,12 +27,12 @@ void VesaBios::setMode(CpuContext& cpu) {
   const uint16_t request = Low16(cpu.regs.ebx);
   const uint16_t number = VesaModeNumber(request);
   const uint16_t flags = request & kFlagBits;
-  const bool keep_memory = flags & kVesaKeepMemory;
-  const bool linear = flags & kVesaLinearFramebuffer;
+  const bool keep_memory = flags & vbe::kKeepMemory;
+  const bool linear = flags & vbe::kLinearFramebuffer;
 
   if (number < 0x100) {
     // The VGA modes are the VGA BIOS's; they have no framebuffer.
-    if (linear || !video_bios_.setMode(uint8_t(number | (keep_memory ? kKeepMemoryBit : 0)))) {
+    if (linear || !video_bios_.setMode(uint8_t(number | (keep_memory ? int10::kKeepMemory : 0)))) {
       return answer(cpu, Status::failed);
     }
     active_ = {true, number, flags, uint8_t(number)};
@@ -54,6 +52,21 @@ void VesaBios::setMode(CpuContext& cpu) {
   answer(cpu, setExtendedMode(*mode, *entry, flags));
 }
 
+bool VesaBios::setVendorMode(uint8_t mode_and_flags) {
+  const uint8_t number = mode_and_flags & 0x7F;
+  for (const VesaModeEntry& entry : vga_.card().vendorModes()) {
+    if (entry.bios_mode != number) continue;
+    const VesaModeDefinition* mode = FindVesaMode(entry.number);
+    if (mode == nullptr || mode->kind != VesaModeKind::extended ||
+        mode->display_bytes > videoMemoryBytes()) {
+      return false;
+    }
+    setExtendedMode(*mode, entry, (mode_and_flags & int10::kKeepMemory) ? vbe::kKeepMemory : 0);
+    return true;
+  }
+  return false;
+}
+
 VesaBios::Status VesaBios::setExtendedMode(const VesaModeDefinition& mode,
                                            const VesaModeEntry& entry, uint16_t flags) {
   Card& card = vga_.card();
@@ -64,27 +77,29 @@ VesaBios::Status VesaBios::setExtendedMode(const VesaModeDefinition& mode,
   geometry.bits_per_pixel = mode.bits_per_pixel;
   geometry.line_bytes = mode.bytes_per_line;
   geometry.timing = mode.timing;
-  geometry.linear_framebuffer = flags & kVesaLinearFramebuffer;
+  geometry.linear_framebuffer = flags & vbe::kLinearFramebuffer;
 
   memory_.synchronize();
   card.enterStandardMode();
-  const WindowArea area =
-      UsesHighWindow(personality()->windows) ? WindowArea::a0000_128k : WindowArea::a0000_64k;
+  // A chip without a VESA BIOS shows its vendor modes through the 64 KB window at A0000h.
+  const VesaPersonality* bios = personality();
+  const WindowArea area = bios != nullptr && UsesHighWindow(bios->windows) ? WindowArea::a0000_128k
+                                                                           : WindowArea::a0000_64k;
   LoadPackedModeRegisters(vga_, geometry, area);
   if (!card.programMode(geometry)) {
     // The card cannot show the mode: leave a screen the user can read.
-    video_bios_.setMode(kRecoveryTextMode);
+    video_bios_.setMode(int10::kTextMode);
     active_ = {};
     return Status::not_supported;
   }
-  if (!(memory_.readByte(bda::kVgaOptions) & kNoDefaultPalette)) {
+  if (!(memory_.readByte(bda::kVgaOptions) & int10::kNoDefaultPalette)) {
     Dac& dac = vga_.dac();
     dac.writeMask(0xFF);
     const DacTable& table = StandardDacTable();
     for (int index = 0; index < 256; ++index) dac.setEntry(index, table[index]);
   }
   writeModeFields(mode, entry.bios_mode, flags);
-  if (!(flags & kVesaKeepMemory)) {
+  if (!(flags & vbe::kKeepMemory)) {
     VideoMemory& video_memory = memory_.videoMemory();
     video_memory.fill(0, video_memory.size(), 0x00);
   }
@@ -109,7 +124,7 @@ void VesaBios::writeModeFields(const VesaModeDefinition& mode, uint8_t bios_mode
   memory_.writeByte(bda::kVideoRows, uint8_t(mode.height / kCellHeight - 1));
   memory_.writeWord(bda::kCharacterHeight, kCellHeight);
   memory_.writeByte(bda::kVideoControl,
-                    uint8_t(0x60 | ((flags & kVesaKeepMemory) ? kKeepMemoryBit : 0)));
+                    uint8_t(0x60 | ((flags & vbe::kKeepMemory) ? int10::kKeepMemory : 0)));
 }
 
 }  // namespace vpc

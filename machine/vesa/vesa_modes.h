@@ -38,7 +38,5 @@ const VesaModeDefinition* FindVesaMode(uint16_t number);
 // The VESA mode number without the flag bits of 4F02h (bit 11 refresh, 14 linear, 15
 // keep memory).
 inline constexpr uint16_t VesaModeNumber(uint16_t bx) { return bx & 0x01FF; }
-inline constexpr uint16_t kVesaKeepMemory = 0x8000;
-inline constexpr uint16_t kVesaLinearFramebuffer = 0x4000;
 
 }  // namespace vpc

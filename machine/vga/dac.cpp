@@ -11,33 +11,31 @@ constexpr uint8_t kStateRead = 0x03;
 void Dac::reset() {
   palette_ = {};
   mask_ = 0xFF;
-  read_index_ = 0;
-  write_index_ = 0;
-  read_component_ = 0;
-  write_component_ = 0;
+  address_ = 0;
+  component_ = 0;
+  mode_ = Mode::write;
   write_latch_ = {};
-  last_was_read_ = false;
 }
 
 void Dac::writeReadIndex(uint8_t index) {
-  read_index_ = index;
-  read_component_ = 0;
-  last_was_read_ = true;
+  address_ = index;
+  component_ = 0;
+  mode_ = Mode::read;
 }
 
 void Dac::writeWriteIndex(uint8_t index) {
-  write_index_ = index;
-  write_component_ = 0;
-  last_was_read_ = false;
+  address_ = index;
+  component_ = 0;
+  mode_ = Mode::write;
 }
 
-uint8_t Dac::readState() const { return last_was_read_ ? kStateRead : kStateWrite; }
+uint8_t Dac::readState() const { return mode_ == Mode::read ? kStateRead : kStateWrite; }
 
 uint8_t Dac::readData() {
-  const uint8_t value = palette_[read_index_][read_component_];
-  if (++read_component_ == 3) {
-    read_component_ = 0;
-    ++read_index_;  // uint8_t: 255 steps on to 0
+  const uint8_t value = palette_[address_][component_];
+  if (++component_ == 3) {
+    component_ = 0;
+    ++address_;  // uint8_t: 255 steps on to 0
   }
   return value;
 }
@@ -45,11 +43,11 @@ uint8_t Dac::readData() {
 void Dac::writeData(uint8_t value) {
   // The entry changes only when its third component arrives, as on the real DAC, so a
   // half-written entry never shows.
-  write_latch_[write_component_] = value & kComponentMask;
-  if (++write_component_ == 3) {
-    write_component_ = 0;
-    palette_[write_index_] = write_latch_;
-    ++write_index_;
+  write_latch_[component_] = value & kComponentMask;
+  if (++component_ == 3) {
+    component_ = 0;
+    palette_[address_] = write_latch_;
+    ++address_;
   }
 }
 

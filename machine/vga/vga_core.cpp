@@ -1,5 +1,6 @@
 #include "machine/vga/vga_core.h"
 
+#include "machine/vga/hidden_dac.h"
 #include "machine/vga/standard_modes.h"
 #include "machine/vga/vga_registers.h"
 
@@ -109,10 +110,15 @@ uint8_t VgaCore::readPort(uint16_t port) {
     case kSubsystemEnable: return subsystem_enable_;
     case kSequencerIndex: return sequencer_index_;
     case kSequencerData: return readIndexed(VgaUnit::sequencer, sequencer_index_);
-    case kDacMask: return dac_.readMask();
-    case kDacReadIndexState: return dac_.readState();
-    case kDacWriteIndex: return dac_.readWriteIndex();
-    case kDacData: return dac_.readData();
+    case kDacMask: {
+      uint8_t hidden = 0;
+      if (HiddenDacRegister* command = card_.hiddenDac(); command && command->readMaskPort(hidden))
+        return hidden;
+      return dac_.readMask();
+    }
+    case kDacReadIndexState: otherDacAccess(); return dac_.readState();
+    case kDacWriteIndex: otherDacAccess(); return dac_.readWriteIndex();
+    case kDacData: otherDacAccess(); return dac_.readData();
     case kFeatureControlRead: return feature_control_;
     case kMiscRead: return misc_output_;
     case kGraphicsIndex: return graphics_index_;
@@ -149,10 +155,26 @@ void VgaCore::writePort(uint16_t port, uint8_t value) {
       return;
     case kSequencerIndex: sequencer_index_ = value & card_.indexMask(VgaUnit::sequencer); return;
     case kSequencerData: writeIndexed(VgaUnit::sequencer, sequencer_index_, value); return;
-    case kDacMask: dac_.writeMask(value); return;
-    case kDacReadIndexState: dac_.writeReadIndex(value); return;
-    case kDacWriteIndex: dac_.writeWriteIndex(value); return;
-    case kDacData: dac_.writeData(value); return;
+    case kDacMask:
+      if (HiddenDacRegister* command = card_.hiddenDac();
+          command && command->writeMaskPort(value)) {
+        timing_stale_ = true;  // the chip's colour mode changes what the display shows
+        return;
+      }
+      dac_.writeMask(value);
+      return;
+    case kDacReadIndexState:
+      otherDacAccess();
+      dac_.writeReadIndex(value);
+      return;
+    case kDacWriteIndex:
+      otherDacAccess();
+      dac_.writeWriteIndex(value);
+      return;
+    case kDacData:
+      otherDacAccess();
+      dac_.writeData(value);
+      return;
     case kGraphicsIndex: graphics_index_ = value & card_.indexMask(VgaUnit::graphics); return;
     case kGraphicsData: writeIndexed(VgaUnit::graphics, graphics_index_, value); return;
     default: return;  // 3C1h, 3CAh and 3CCh are read-only on the VGA
@@ -170,9 +192,13 @@ void VgaCore::writeIndexed(VgaUnit unit, uint8_t index, uint8_t value) {
   afterIndexedWrite(unit, index);
 }
 
+void VgaCore::otherDacAccess() {
+  if (HiddenDacRegister* command = card_.hiddenDac()) command->otherDacAccess();
+}
+
 void VgaCore::storeStandard(VgaUnit unit, uint8_t index, uint8_t value) {
   if (index >= RegisterCount(unit)) return;
-  value &= WriteMask(unit, index);
+  value &= card_.standardWriteMask(unit, index, WriteMask(unit, index));
   if (unit == VgaUnit::crtc && index <= vga::kLastProtectedCrtc &&
       (crtc_[vga::kCrVerticalRetraceEnd] & vga::kProtectTiming)) {
     if (index != vga::kCrOverflow) return;
@@ -248,7 +274,7 @@ uint8_t VgaCore::reg(VgaUnit unit, uint8_t index) const {
 
 void VgaCore::setReg(VgaUnit unit, uint8_t index, uint8_t value) {
   if (index >= RegisterCount(unit)) return;
-  value &= WriteMask(unit, index);
+  value &= card_.standardWriteMask(unit, index, WriteMask(unit, index));
   switch (unit) {
     case VgaUnit::sequencer: sequencer_[index] = value; break;
     case VgaUnit::graphics: graphics_[index] = value; break;

@@ -54,6 +54,11 @@ class VgaCore : public PortDevice {
   void setReg(VgaUnit unit, uint8_t index, uint8_t value);
   Dac& dac();
   const Dac& dac() const;
+  // The attribute controller's index byte (bits 0-4 the register, bit 5 the palette
+  // address source) and whether its flip-flop points at the data (the next 3C0h write is
+  // data), as chips that read them back (Cirrus Logic CR24, CR26) see them.
+  uint8_t attributeIndex() const { return attribute_index_; }
+  bool attributeFlipFlopAtData() const { return attribute_flip_flop_data_; }
 
   // Loads the standard register set of BIOS mode 03h or 13h (other numbers: false). The
   // DAC is left alone; the attribute controller is left at index 20h (palette on) with its
@@ -90,6 +95,8 @@ class VgaCore : public PortDevice {
   void storeStandard(VgaUnit unit, uint8_t index, uint8_t value);
   void afterIndexedWrite(VgaUnit unit, uint8_t index);
   uint8_t readInputStatus1();
+  // 3C7h-3C9h were accessed: the hidden DAC sequence starts again.
+  void otherDacAccess();
   uint8_t readAttributePort() const;
   void writeAttributePort(uint8_t value);
   // Whether a CRTC or input status 1 port is the one the I/O address select decodes.

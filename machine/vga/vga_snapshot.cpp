@@ -33,7 +33,9 @@ DisplaySnapshot VgaCore::snapshot() const {
 
   const uint8_t mode_control = attribute_[kArModeControl];
   const bool vga_256 = (graphics_[kGrMode] & kShift256) && (mode_control & kEightBitColour);
-  if (extensions.packed_pixel_8bpp || vga_256) {
+  if (extensions.direct_colour_dac && (extensions.packed_pixel_8bpp || vga_256)) {
+    display.kind = DisplayKind::unsupported;  // 15-, 16- and 24-bit pixels are not shown
+  } else if (extensions.packed_pixel_8bpp || vga_256) {
     display.kind = DisplayKind::packed_8bpp;
   } else if (mode_control & kGraphicsMode) {
     display.kind = DisplayKind::unsupported;  // planar and CGA-style graphics are not shown
@@ -58,8 +60,13 @@ DisplaySnapshot VgaCore::snapshot() const {
   // The products are taken in 64 bits and brought below the memory size, where the
   // CRTC's address counter wraps too.
   const uint64_t unit = AddressUnitBytes(crtc_[kCrUnderlineLocation], crtc_[kCrModeControl]);
-  const uint64_t memory_size = videoMemorySize();
-  const uint64_t start_byte = uint64_t(startAddress()) * unit;
+  uint64_t memory_size = videoMemorySize();
+  if (extensions.address_wrap_bytes != 0 && extensions.address_wrap_bytes < memory_size) {
+    memory_size = extensions.address_wrap_bytes;
+  }
+  display.wrap_bytes = uint32_t(memory_size);
+  const uint64_t start_unit = extensions.start_unit_bytes != 0 ? extensions.start_unit_bytes : unit;
+  const uint64_t start_byte = uint64_t(startAddress()) * start_unit;
   const uint64_t line_bytes = uint64_t(lineOffset()) * 2 * unit;
   display.start_byte = uint32_t(memory_size ? start_byte % memory_size : 0);
   display.line_bytes = uint32_t(memory_size ? line_bytes % memory_size : 0);

@@ -6,13 +6,12 @@
 #include "svga/platform/interrupts.h"
 #include "svga/platform/machine_code.h"
 #include "svga/platform/real_mode.h"
+#include "svga/platform/video_interrupt.h"
 
 namespace svga {
 namespace {
 
-constexpr int kVideoInterrupt = 0x10;
-constexpr uint16_t kVesaGetWindow = 0x0100;  // BH = 1
-constexpr uint16_t kVesaAnswerOk = 0x004F;
+constexpr uint16_t kVesaGetWindow = 0x0100;  // 4F05h BH = 1
 
 // The routines ignore banks the card does not have; the bookkeeping of the caller has
 // been updated all the same.
@@ -28,7 +27,7 @@ bool CallProtectedModeWindow(uint16_t window, int32_t bank) {
 
 void CallBiosWindow(uint16_t window, int32_t bank) {
   RealModeRegs regs;
-  regs.ax = kVesaSetWindowFunction;
+  regs.ax = vesa_bios::kSetWindow;
   regs.bx = window;
   regs.dx = static_cast<uint16_t>(bank);
   RealModeInt(kVideoInterrupt, regs, regs);
@@ -86,10 +85,11 @@ bool SetWindowProtectedMode(uint16_t window, int32_t bank) {
 
 bool ReadWindowBank(uint16_t window, int32_t& bank) {
   RealModeRegs regs;
-  regs.ax = kVesaSetWindowFunction;
+  regs.ax = vesa_bios::kSetWindow;
   regs.bx = static_cast<uint16_t>(kVesaGetWindow | window);
   InterruptFlagKept kept;
-  if (RealModeInt(kVideoInterrupt, regs, regs) != kVesaAnswerOk || regs.carry != 0) return false;
+  if (RealModeInt(kVideoInterrupt, regs, regs) != vesa_bios::kAnswerOk || regs.carry != 0)
+    return false;
   bank = regs.dx;
   return true;
 }

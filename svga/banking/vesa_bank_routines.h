@@ -12,7 +12,6 @@ namespace svga {
 // VESA window numbers of function 4F05h (BL).
 inline constexpr uint16_t kVesaWindowA = 0;
 inline constexpr uint16_t kVesaWindowB = 1;
-inline constexpr uint16_t kVesaSetWindowFunction = 0x4F05;
 
 // Through pm_set_window with BX = window, DX = bank, AX = 0. A machine that refuses the
 // copied code (it does not recognise it) does not cost the switch: the routine makes the

@@ -28,6 +28,11 @@ void RealTekSetup();
 void PrimusSetup();
 void Trident8800BRSetup();  // family 9
 void Trident8800CSSetup();  // family 10
+// ATI, Tseng, Video7, Genoa.
+void AtiSetup();
+void TsengSetup();
+void Video7Setup();
+void GenoaSetup();
 
 void EverexSetup();
 void UmcSetup();

@@ -58,6 +58,20 @@ inline int TwoBitMemoryKb(int code, int unchanged_kb) {
   }
 }
 
+// ATI Mach64, by its scratch register; puts the scratch register back and leaves GR50/GR51
+// enabling the extended registers at 1CEh, where ExtPort points.
+int ProbeAtiMach64();
+// ATI 18800, 28800 and Mach32, by the signature and revision byte of ATI's BIOS.
+int ProbeAti();
+// Genoa's GVGA boards, by the signature of Genoa's BIOS; boards on Tseng chips are left to
+// the Tseng probe.
+int ProbeGenoa();
+// Tseng Labs ET3000, ET4000 and ET4000/W32; puts the extension key (3BFh, CrtcPort + 4)
+// back as it found it.
+int ProbeTseng();
+// Video Seven, by the ID in CR1F; names and rejects the chips its set-up cannot drive.
+// Reads the memory size from the BIOS's 6F07h answer.
+int ProbeVideo7();
 // Everex boards on the Everex chip, known by their video BIOS answer to AX = 7000h.
 int ProbeEverex();
 // UMC 85C408: SR06 opens with ACh at 3BFh (and not with the Tseng key 03h).

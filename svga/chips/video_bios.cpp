@@ -2,14 +2,10 @@
 
 #include "svga/platform/addresses.h"
 #include "svga/platform/real_mode.h"
+#include "svga/platform/video_interrupt.h"
 
 namespace svga {
 namespace {
-
-constexpr int kVideoInterrupt = 0x10;
-constexpr int kVesaSetMode = 0x4F02;
-constexpr int kVesaSuccess = 0x004F;
-constexpr int kSetTextMode = 0x0003;
 
 uint16_t Word(uint32_t value) { return static_cast<uint16_t>(value); }
 
@@ -49,11 +45,10 @@ void videoBiosCallBuf(int ax, int bx, int cx, int dx, void* buffer) {
 }
 
 bool vesaSetMode(int mode) {
-  videoBiosCallBuf(kVesaSetMode, mode, 0, 0, nullptr);
-  return Word(VideoRegsIn.ax) == kVesaSuccess;
+  videoBiosCallBuf(vesa_bios::kSetMode, mode, 0, 0, nullptr);
+  return Word(VideoRegsIn.ax) == vesa_bios::kAnswerOk;
 }
 
 void setTextMode() { videoBiosCall(kSetTextMode); }
-
 
 }  // namespace svga

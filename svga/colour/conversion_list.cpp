@@ -10,6 +10,7 @@
 #include "svga/files/data_files.h"
 #include "svga/files/name_helpers.h"
 #include "svga/files/report_log.h"
+#include "svga/files/safe_save.h"
 
 namespace svga {
 namespace {
@@ -171,16 +172,13 @@ int32_t SaveConversionTable(const char* name, const char* directory) {
       AppendIfMissing(path, sizeof path, kConversionExtension) != 0) {
     return 3;
   }
-  std::FILE* stream = std::fopen(path, "wb");
-  if (stream == nullptr) return 3;
-  bool whole =
-      std::fwrite(gs.conversion_list.entries[index].block, sizeof(ConversionTable), 1, stream) == 1;
-  whole = (std::fclose(stream) == 0) && whole;
-  if (!whole) {
-    std::remove(path);
-    return 4;
+  // An old file of that name survives a save that fails halfway.
+  switch (SaveFileWhole(path, gs.conversion_list.entries[index].block, sizeof(ConversionTable))) {
+    case SaveResult::saved: return 0;
+    case SaveResult::not_created: return 3;
+    case SaveResult::not_written: return 4;
   }
-  return 0;
+  return 4;
 }
 
 int32_t ReplaceConversionTable(const char* name, ConversionTable* table) {

@@ -9,6 +9,7 @@
 #include "svga/files/data_files.h"
 #include "svga/files/name_helpers.h"
 #include "svga/files/report_log.h"
+#include "svga/files/safe_save.h"
 
 namespace svga {
 namespace {
@@ -76,15 +77,8 @@ int SavePalette(const char* name, const char* directory) {
   char path[kMaxPathBytes];
   if (!JoinDataPath(path, sizeof path, directory, kSaveDirectoryChars, file)) return 4;
 
-  std::FILE* stream = std::fopen(path, "wb");
-  if (stream == nullptr) return 4;
-  bool written = std::fwrite(palette, sizeof(Palette), 1, stream) == 1;
-  written = (std::fclose(stream) == 0) && written;
-  if (!written) {
-    std::remove(path);
-    return 4;
-  }
-  return 0;
+  // An old file of that name survives a save that fails halfway.
+  return SaveFileWhole(path, palette, sizeof(Palette)) == SaveResult::saved ? 0 : 4;
 }
 
 }  // namespace svga

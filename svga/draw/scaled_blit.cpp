@@ -39,10 +39,11 @@ using copy_detail::Group16;
     for (; i + 32 <= count; i += 32, source_x += uint64_t{16} << 16) {
       Group16 from;
       std::memcpy(&from, row + (source_x >> 16), 16);
+      // __builtin_shufflevector: GCC (12 on) and clang both have it, so `make fuzz` builds.
       const Group16 low =
-          __builtin_shuffle(from, Group16{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7});
-      const Group16 high = __builtin_shuffle(
-          from, Group16{8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15});
+          __builtin_shufflevector(from, from, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+      const Group16 high = __builtin_shufflevector(from, from, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12,
+                                                   13, 13, 14, 14, 15, 15);
       std::memcpy(out + i, &low, 16);
       std::memcpy(out + i + 16, &high, 16);
     }
@@ -53,8 +54,8 @@ using copy_detail::Group16;
       Group16 second;
       std::memcpy(&first, row + (source_x >> 16), 16);
       std::memcpy(&second, row + (source_x >> 16) + 16, 16);
-      const Group16 even = __builtin_shuffle(
-          first, second, Group16{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30});
+      const Group16 even = __builtin_shufflevector(first, second, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18,
+                                                   20, 22, 24, 26, 28, 30);
       std::memcpy(out + i, &even, 16);
     }
   }

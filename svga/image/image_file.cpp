@@ -9,6 +9,7 @@
 #include "svga/files/data_files.h"
 #include "svga/files/name_helpers.h"
 #include "svga/files/report_log.h"
+#include "svga/files/safe_save.h"
 #include "svga/image/image_list.h"
 #include "svga/image/image_records.h"
 
@@ -120,12 +121,8 @@ int32_t SaveImage(const char* name, const char* directory) {
       AppendIfMissing(path, sizeof path, kImageExtension) != 0) {
     return kImageNoFile;
   }
-  std::FILE* stream = std::fopen(path, "wb");
-  if (stream == nullptr) return kImageNoFile;
-  bool whole = std::fwrite(image, static_cast<size_t>(size), 1, stream) == 1;
-  whole = (std::fclose(stream) == 0) && whole;
-  if (!whole) {
-    std::remove(path);
+  // An old file of that name survives a save that fails halfway.
+  if (SaveFileWhole(path, image, static_cast<size_t>(size)) != SaveResult::saved) {
     return kImageNoFile;
   }
   const int32_t depth = ir::Depth(image);

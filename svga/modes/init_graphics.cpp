@@ -31,7 +31,6 @@ constexpr uint16_t kDisplayCombination = 0x1A00;
 constexpr uint8_t kDisplayCombinationAnswer = 0x1A;
 constexpr int32_t kVgaMemoryBytes = 262144;
 constexpr int32_t kVesaMemoryUnit = 65536;
-constexpr int32_t kVbe20 = 0x0200;
 constexpr int32_t kVortexVersion = 0x0102;
 constexpr char kVortexOem[] = "VORTEX";
 
@@ -70,7 +69,7 @@ void RecordVesaFacts(const uint8_t* info) {
   gs.oem_vendor[0] = '\0';
   gs.oem_product[0] = '\0';
   const int32_t version = vb::WordAt(info, vb::kInfoVersion);
-  if (version < kVbe20) {
+  if (version < vb::kVersion20) {
     gs.vbe_version = version;
   } else if (std::strncmp(gs.oem_string, kVortexOem, 6) == 0) {
     // This BIOS claims 2.0 but its 2.0 fields cannot be trusted.

@@ -266,12 +266,16 @@ void LogEstablishedMode() {
 int32_t EstablishMode(int32_t mode, int32_t width, ImageRecord* image) {
   LogWrite("\n\nEntering function SetS8Mode()\n=======================================\n\n");
   const int32_t mode_on_entry = gs.cur_mode;
-  LockModeCode();
-  if (mode == kModeImageScreen) return UseImageAsScreen(image);
-  // After CloseGraphics the transfer buffer is gone, and every VESA call needs it.
+  if (mode == kModeImageScreen) {
+    LockModeCode();
+    return UseImageAsScreen(image);
+  }
+  // After CloseGraphics the transfer buffer is gone, and every VESA call needs it. Nothing
+  // is locked before this: CloseGraphics of a library never initialised unlocks nothing.
   if ((gs.lib_flags & kLibInitialised) == 0 || vb::TransferBuffer() == nullptr) {
     return kSetModeNotInitialised;
   }
+  LockModeCode();
 
   const int32_t result = mode == kModeMcga ? SetUpMcgaMode() : SetUpVesaMode(mode, width);
   if (result != kSetModeDone) return result;

@@ -28,8 +28,8 @@ constexpr int32_t kLinearCachePageShift = 16;
 constexpr uint32_t kVideoAreaStart = 0xA0000;
 constexpr uint32_t kVideoAreaEnd = 0xC0000;
 constexpr uint32_t kFirstMegabyteEnd = 0x100000;
-constexpr int32_t kVbe20 = 0x0200;
 constexpr int kPmTableWords = 3;
+constexpr int32_t kLargestWindowBytes = 64 * kKilobyte;
 
 bool PowerOfTwo(int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
 
@@ -130,17 +130,38 @@ void AnalyseWindows(const vb::ModeInfo& info, uint16_t& write_segment, uint16_t&
   }
 }
 
+// The window chosen for writes must say it writes and the one for reads that it reads: a
+// BIOS whose windows neither read nor write (or whose window A does not exist) would have
+// the library draw through memory that shows nothing.
+bool WindowsGiveAccess(const vb::ModeInfo& info) {
+  const uint8_t a = info.window_a_attributes;
+  const uint8_t b = info.window_b_attributes;
+  const auto has = [](uint8_t attributes, uint8_t access) {
+    return (attributes & vb::kWindowExists) != 0 && (attributes & access) == access;
+  };
+  if ((gs.card_flags & kCardDualBanks) == 0 || (gs.mode_flags & kModeWindowInfoInconsistent) != 0)
+    return has(a, vb::kWindowReadable | vb::kWindowWritable);
+  if ((gs.card_flags & kCardReversedWindows) != 0)
+    return has(b, vb::kWindowWritable) && has(a, vb::kWindowReadable);
+  return has(a, vb::kWindowWritable) && has(b, vb::kWindowReadable);
+}
+
+// A window starts on a multiple of its size (A0000h or B0000h for 64 KB): a card decodes
+// its windows on those boundaries, and a BIOS that says otherwise would have the library
+// write where nothing is mapped.
 bool WindowInVideoArea(uint16_t segment) {
   const uint64_t start = WindowAddress(segment);
-  return start >= kVideoAreaStart && start + static_cast<uint64_t>(gs.bank_size) <= kVideoAreaEnd;
+  return start >= kVideoAreaStart && start + static_cast<uint64_t>(gs.bank_size) <= kVideoAreaEnd &&
+         start % static_cast<uint64_t>(gs.bank_size) == 0;
 }
 
 // Bank arithmetic shifts by log2 of the granularity and steps whole windows by
 // size / granularity granules: both must be powers of two, the granularity no larger than
 // the window, and the window must lie where video memory appears.
 bool WindowsUsable(uint16_t write_segment, uint16_t read_segment) {
+  // A window is addressed through one segment: it holds at most 64 KB.
   if (!PowerOfTwo(gs.bank_granularity) || !PowerOfTwo(gs.bank_size) ||
-      gs.bank_granularity > gs.bank_size) {
+      gs.bank_granularity > gs.bank_size || gs.bank_size > kLargestWindowBytes) {
     LogFormatted("\nUnusable video window: granularity %d, size %d\n", gs.bank_granularity,
                  gs.bank_size);
     return false;
@@ -192,12 +213,12 @@ void InstallWindowRoutines(const WindowRoutines& routines) {
 // (nothing kept) when the BIOS does not offer it, no memory is left for the copy or the
 // table's offsets point outside it.
 bool CopyProtectedModeInterface() {
-  if (gs.vbe_version < kVbe20) return false;
+  if (gs.vbe_version < vb::kVersion20) return false;
   RealModeRegs regs;
   regs.ax = vb::kProtectedModeInterface;
   regs.bx = 0;
   SegmentRegs sregs;
-  if (RealModeIntSeg(vb::kVideoInterrupt, regs, regs, sregs) != vb::kAnswerOk) return false;
+  if (RealModeIntSeg(kVideoInterrupt, regs, regs, sregs) != vb::kAnswerOk) return false;
   LogWrite("\nMoving Bios PM code \n");
   const uint32_t length = regs.cx;
   if (length < kPmTableWords * 2) return false;
@@ -273,7 +294,8 @@ int32_t SetUpWindows(const vb::ModeInfo& info) {
   uint16_t write_segment = 0, read_segment = 0;
   AnalyseWindows(info, write_segment, read_segment);
   PlaceWindows(write_segment, read_segment);
-  if ((info.attributes & vb::kModeNoWindows) != 0 || !WindowsUsable(write_segment, read_segment)) {
+  if ((info.attributes & vb::kModeNoWindows) != 0 || !WindowsUsable(write_segment, read_segment) ||
+      !WindowsGiveAccess(info)) {
     gs.mode_flags |= kModeWindowInfoInconsistent;
     return kSetModeNoWindows;
   }

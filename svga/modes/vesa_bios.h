@@ -1,29 +1,15 @@
 // The VESA BIOS Extension as InitGraphics, SetS8Mode and the mode services call it:
 // interrupt 10h with AH = 4Fh through the real-mode interrupt service, blocks exchanged in
-// the DOS transfer buffer, and the fields of the information blocks.
+// the DOS transfer buffer, and the fields of the information blocks. The function numbers
+// and answers are in svga/platform/video_interrupt.h.
 #pragma once
 
 #include <cstdint>
 
 #include "svga/platform/registers.h"
+#include "svga/platform/video_interrupt.h"
 
 namespace svga::vesa_bios {
-
-inline constexpr int kVideoInterrupt = 0x10;
-inline constexpr uint16_t kAnswerOk = 0x004F;        // AX after a call that worked
-inline constexpr uint8_t kFunctionSupported = 0x4F;  // AL when the function exists
-
-inline constexpr uint16_t kControllerInfo = 0x4F00;
-inline constexpr uint16_t kModeInfo = 0x4F01;
-inline constexpr uint16_t kSetMode = 0x4F02;
-inline constexpr uint16_t kCurrentMode = 0x4F03;
-inline constexpr uint16_t kLogicalScanline = 0x4F06;
-inline constexpr uint16_t kDisplayStart = 0x4F07;
-inline constexpr uint16_t kProtectedModeInterface = 0x4F0A;
-
-// 4F02h BX bits.
-inline constexpr uint16_t kKeepVideoMemory = 0x8000;
-inline constexpr uint16_t kUseLinearFramebuffer = 0x4000;
 
 // Controller information block (4F00h) offsets.
 inline constexpr int kInfoVersion = 4;

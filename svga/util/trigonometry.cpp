@@ -13,15 +13,6 @@ int32_t Negated(int32_t value) { return static_cast<int32_t>(0u - static_cast<ui
 
 }  // namespace
 
-Fixed Sin(Angle t) {
-  uint32_t s = static_cast<uint32_t>(t) & 0x7FFF;
-  if (s >= 0x4000) s ^= 0x7FFF;  // mirror inside the half turn
-  const int32_t value = math_tables.sine[s >> 2];
-  return (t & 0x8000) != 0 ? -value : value;
-}
-
-Fixed Cos(Angle t) { return Sin(static_cast<Angle>(static_cast<uint32_t>(t) + 0x4000)); }
-
 Fixed Tan(Angle t) {
   bool negate = false;
   uint32_t angle = static_cast<uint32_t>(t);

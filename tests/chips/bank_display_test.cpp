@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bank_fixture.h"
+#include "machine/cards/extended_card.h"
 #include "svga/chips/banking_method.h"
 #include "svga/chips/chip_driver.h"
 #include "svga/chips/register_access.h"
@@ -89,11 +90,23 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
       // OAK 14 bit 3 (19), OAK 16 bit 3 (20); OAK 17 (19-26) on the 083/087.
       {"oak-077", 1024, {0xC0000, 0x80000, 0x40010, 0x8}, OakPackedMode},
       {"oak-087", 2048, {0x1C0000, 0x100000, 0x80010, 0x8}, Oak87PackedMode},
+      // CR23 bit 1 (18) on the ET3000, CR33 bits 0-1 (18-19) or 0-3 (18-21) later.
+      {"tseng-et3000", 512, {0x40000, 0x7FFFC, 0x4}},
+      {"tseng-et4000", 1024, {0xC0000, 0x40000, 0x10}},
+      {"tseng-et4000w32p", 2048, {0x100000, 0x1C0000, 0x40000, 0x8}},
+      // SR F6 bits 4-5.
+      {"video7-vram2", 1024, {0xC0000, 0x40000, 0x20}},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.card);
     start(c.card, c.vram_kb);
     if (c.prepare != nullptr) c.prepare();
+    // The Cirrus Logic BIOS leaves CR1B bit 1 (the extended address wrap) set in its
+    // extended modes; without it the display wraps at 256 KB.
+    if (std::string(c.card).rfind("cirrus-gd54", 0) == 0 || std::string(c.card) == "cirrus-avga2") {
+      dynamic_cast<vpc::ExtendedCard&>(bench().card())
+          .setExtensionRegister(vpc::VgaUnit::crtc, 0x1B, 0x02);
+    }
     ASSERT_EQ(svga::SetBankingMethod(0), 0);
     ASSERT_NE(chip_driver.displayStartRoutine, nullptr);
     for (uint32_t offset : c.offsets) {
@@ -107,9 +120,10 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
 
 TEST_F(DisplayStartTest, InterruptsAreOnAgainAfterwards) {
   for (const char* card :
-       {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024", "al-2101", "ahead-b",
-        "primus-2000", "rt-3105", "tr-8900cl", "s3-86c924", "s3-86c864", "ncr-77c22e", "mxic-86010",
-        "oak-077", "oak-087", "everex-ev657", "umc-85c408", "hmc-86304", "weitek-5186"}) {
+       {"cirrus-gd5434", "wd-90c33",   "ct-65530",  "compaq-qv1024", "al-2101",      "ahead-b",
+        "primus-2000",   "rt-3105",    "tr-8900cl", "s3-86c924",     "s3-86c864",    "ncr-77c22e",
+        "mxic-86010",    "oak-077",    "oak-087",   "tseng-et4000",  "video7-vram2", "genoa-6400",
+        "everex-ev657",  "umc-85c408", "hmc-86304", "weitek-5186"}) {
     SCOPED_TRACE(card);
     start(card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);

@@ -166,6 +166,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Oak: a read and a write bank whatever the method.
         MethodCase{"oak-077", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
         MethodCase{"oak-087", 2048, 2, 0x10000, 0x10000, 0xA0000, kSeparate},
+        // ATI: a read and a write bank in B2 (and AE) from the 18800-1 on; the 18800 has one.
+        MethodCase{"ati-18800", 512, 0, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"ati-18800-1", 512, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"ati-28800-6", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"ati-28800-6", 1024, 1, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"ati-28800-6", 1024, 2, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"ati-mach32", 2048, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"ati-mach64", 2048, 3, 0x10000, 0x10000, 0xA0000, 0},
+        // Video Seven SR E8/E9, Genoa SR06.
+        MethodCase{"video7-vram2", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"video7-vram2", 1024, 2, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"genoa-6400", 512, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"genoa-6400", 512, 2, 0x10000, 0x10000, 0xA0000, 0},
         // Everex, UMC, HMC and Weitek ignore the methods: 64 KB banks in 64 KB units, a
         // read and a write bank where the chip has them (UMC SR06, Weitek 3CDh nibbles).
         MethodCase{"everex-ev657", 256, 0, 0x10000, 0x10000, 0xA0000, 0},

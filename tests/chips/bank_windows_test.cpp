@@ -117,7 +117,8 @@ TEST_P(BankWindowTest, ReadsShowTheReadBank) {
 
 TEST_P(BankWindowTest, ReadAndWriteBanksMoveApartOnlyWithTwoRegisters) {
   const int32_t write_bank = middle_;
-  const int32_t read_bank = 3;
+  // Another bank than the write bank, also where 512 KB in 64 KB banks put the middle at 3.
+  const int32_t read_bank = write_bank == 3 ? 2 : 3;
   svga::setWriteBank(write_bank);
   svga::setReadBank(read_bank);
   const uint8_t value = 0x5A;
@@ -174,10 +175,20 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"ncr-77c21", 512, 0}, WindowCase{"mxic-86010", 1024, 0},
         WindowCase{"mxic-86000", 1024, 2}, WindowCase{"oak-067", 1024, 0},
         WindowCase{"oak-077", 1024, 2}, WindowCase{"oak-087", 2048, 0},
-        WindowCase{"oak-083", 1024, 1}, WindowCase{"everex-ev657", 256, 0, EverexPackedMode},
-        WindowCase{"umc-85c408", 1024, 0}, WindowCase{"umc-85c408", 1024, 2},
-        WindowCase{"hmc-86304", 512, 0}, WindowCase{"weitek-5186", 1024, 0},
-        WindowCase{"weitek-5286", 1024, 2}, WindowCase{"weitek-p9000", 2048, 0}),
+        WindowCase{"oak-083", 1024, 1},
+        // ATI, Tseng, Video Seven, Genoa.
+        WindowCase{"ati-18800", 512, 0}, WindowCase{"ati-18800-1", 512, 0},
+        WindowCase{"ati-28800-6", 1024, 0}, WindowCase{"ati-28800-6", 1024, 2},
+        WindowCase{"ati-mach32", 2048, 0}, WindowCase{"ati-mach64", 4096, 0},
+        WindowCase{"tseng-et3000", 512, 0}, WindowCase{"tseng-et4000", 1024, 0},
+        WindowCase{"tseng-et4000w32p", 2048, 0}, WindowCase{"video7-vram2", 1024, 0},
+        WindowCase{"video7-vram2", 1024, 2}, WindowCase{"genoa-6400", 512, 0},
+        WindowCase{"genoa-6400", 512, 2},
+        // Everex, UMC, HMC, Weitek.
+        WindowCase{"everex-ev657", 256, 0, EverexPackedMode}, WindowCase{"umc-85c408", 1024, 0},
+        WindowCase{"umc-85c408", 1024, 2}, WindowCase{"hmc-86304", 512, 0},
+        WindowCase{"weitek-5186", 1024, 0}, WindowCase{"weitek-5286", 1024, 2},
+        WindowCase{"weitek-p9000", 2048, 0}),
     WindowCaseName);
 
 }  // namespace

@@ -49,6 +49,10 @@ const ChipSetupRoutine kMxic = svga::MxicSetup;
 const ChipSetupRoutine kOak = svga::OakSetup;
 const ChipSetupRoutine kOak87 = svga::Oak87Setup;
 const ChipSetupRoutine kIit = svga::IitSetup;
+const ChipSetupRoutine kTseng = svga::TsengSetup;
+const ChipSetupRoutine kAti = svga::AtiSetup;
+const ChipSetupRoutine kGenoa = svga::GenoaSetup;
+const ChipSetupRoutine kV7 = svga::Video7Setup;
 const ChipSetupRoutine kEvx = svga::EverexSetup;
 const ChipSetupRoutine kUmc = svga::UmcSetup;
 const ChipSetupRoutine kHmc = svga::HmcSetup;
@@ -204,6 +208,49 @@ const std::map<std::string, Expected> kExpected = {
     // decides: the card reads as a Trident 8800CS (the IIT probe itself is shown in
     // probe_cases_late_vendors_test.cpp).
     {"iit-agx014", {1, 9, 242, 2, 256, kTr9, k0F, "TR8800BR"}},
+    // ATI: the subversion is the ROM's revision byte, or the Mach32's CHIP_ID; the 28800-6
+    // and an unlisted revision keep the starting estimate.
+    {"ati-18800", {1, 13, 402, '1', 512, kAti, k0F, "ATI18800"}},
+    {"ati-18800-1", {1, 14, 403, '2', 512, kAti, k0F, "ATI28800"}},
+    {"ati-28800-2", {1, 14, 404, '3', 512, kAti, k0F, "ATI28800"}},
+    {"ati-28800-4", {1, 14, 405, '4', 1024, kAti, k0F, "ATI28800"}},
+    {"ati-28800-5", {1, 14, 406, '5', 1024, kAti, k0F, "ATI28800"}},
+    {"ati-28800-6", {1, 14, 407, '6', 256, kAti, k0F, "ATI28800"}},
+    {"ati-28800-rev7", {1, 14, 400, '7', 256, kAti, k0F, "ATI28800"}},
+    {"ati-mach32", {1, 38, 409, 0x000, 1024, kAti, k0F, "Mach 32"}},
+    {"ati-mach32-6", {1, 38, 410, 0x2F7, 2048, kAti, k0F, "Mach 32"}},
+    {"ati-mach32-ax", {1, 38, 411, 0x017, 2048, kAti, k0F, "Mach 32"}},
+    {"ati-mach32-lx", {1, 38, 412, 0x177, 1024, kAti, k0F, "Mach 32"}},
+    {"ati-mach64", {1, 38, 413, 0, 2048, kAti, k0F, "Mach 32"}},
+
+    // Tseng: the ET3000 always counts as 512 KB; the W32 subversion is the IMA ID (25h: a
+    // W32p).
+    {"tseng-et3000", {1, 7, 330, 0, 512, kTseng, k0F, "ET3000"}},
+    {"tseng-et4000", {1, 8, 331, 0, 1024, kTseng, k07, "ET4000"}},
+    {"tseng-et4000w32", {1, 36, 333, 0x00, 1024, kTseng, k0F, "ET4/W32"}},
+    {"tseng-et4000w32i", {1, 36, 334, 0x30, 1024, kTseng, k0F, "ET4/W32"}},
+    {"tseng-et4000w32p", {1, 36, 335, 0x25, 2048, kTseng, k0F, "ET4/W32"}},
+    {"tseng-w32-unknown", {1, 36, 332, 0x80, 1024, kTseng, k0F, "ET4/W32"}},
+    // Genoa boards on Tseng chips: the Genoa probe leaves them to the Tseng probe.
+    {"genoa-5300", {1, 7, 330, 0, 512, kTseng, k0F, "ET3000"}},
+    {"genoa-7900", {1, 8, 331, 0, 1024, kTseng, k07, "ET4000"}},
+
+    // Genoa: only the 6400's ID tells the memory.
+    {"genoa-6100", {1, 15, 303, 0, 256, kGenoa, k0F, "Genoa"}},
+    {"genoa-6200", {1, 15, 304, 0, 256, kGenoa, k0F, "Genoa"}},
+    {"genoa-6400", {1, 15, 305, 0, 512, kGenoa, k0F, "Genoa"}},
+
+    // Video Seven: the chips the set-up cannot drive are named and rejected; the memory is
+    // the BIOS's 6F07h answer. The IIT probe, which runs later and reads SR0B first, leaves
+    // the value it read there (00h) as the subversion.
+    {"video7-208-13", {0, 0, 342, 0x00, 256, nullptr, 0, ""}},
+    {"video7-208a", {0, 0, 343, 0x00, 256, nullptr, 0, ""}},
+    {"video7-208b", {1, 6, 344, 0x7151, 512, kV7, k0F, "Video7"}},
+    {"video7-vram2", {1, 6, 345, 0x7152, 1024, kV7, k0F, "Video7"}},
+    {"video7-216bc", {1, 6, 346, 0x7760, 1024, kV7, k0F, "Video7"}},
+    {"video7-216d", {1, 6, 347, 0x7763, 1024, kV7, k0F, "Video7"}},
+    {"video7-216e", {1, 6, 348, 0x7764, 1024, kV7, k0F, "Video7"}},
+    {"video7-216f", {1, 6, 349, 0x7765, 1024, kV7, k0F, "Video7"}},
     {"everex-ev657", {1, 12, 430, 0, 256, kEvx, k0F, "Everex"}},
     // The BIOS answers with board 673h / 629h (DX = 6730h / 6290h): left to other probes.
     {"everex-ev673", {0, 0, 0, 0, 256, nullptr, 0, ""}},

@@ -6,13 +6,14 @@
 
 #include "svga/chips/chip_identity.h"
 #include "svga/chips/identity_text.h"
+#include "svga/modes/library_state.h"
 
 namespace {
 
 class IdentityTextTest : public ::testing::Test {
  protected:
-  IdentityTextTest() { svga::chip_identity = {}; }
-  ~IdentityTextTest() override { svga::chip_identity = {}; }
+  IdentityTextTest() { svga::ResetLibraryState(); }
+  ~IdentityTextTest() override { svga::ResetLibraryState(); }
 };
 
 void SetIdentity(const char* family_name, int chip_id, int subversion, int memory_kb) {

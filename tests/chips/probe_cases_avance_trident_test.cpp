@@ -26,7 +26,8 @@ TEST_F(VendorCasesTest, AvanceLogic2228OnlyByCr1AVersionTwo) {
   };
   for (const Case& c : {Case{0, 270}, Case{1, 270}, Case{2, 271}, Case{3, 270}}) {
     SCOPED_TRACE(c.version);
-    const vpc::RealTekVariant variant{"ALG", vpc::RealTekLine::avance_2101, c.version, 0x1F, true};
+    const vpc::RealTekVariant variant{{},        "ALG", vpc::RealTekLine::avance_2101,
+                                      c.version, 0x1F,  true};
     attach(vpc::CreateRealTekCard(variant, 1024), 1024);
     chip_identity = {};
     ASSERT_EQ(DetectChipset(), 1);
@@ -55,7 +56,7 @@ TEST_F(VendorCasesTest, TridentVersions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    const vpc::TridentVariant variant{"test", c.version, c.second_family, true, true};
+    const vpc::TridentVariant variant{{}, "test", c.version, c.second_family, true, true};
     attach(vpc::CreateTridentCard(variant, 1024), 1024);
     chip_identity = {};
     ASSERT_EQ(DetectChipset(), 1);
@@ -75,7 +76,7 @@ TEST_F(VendorCasesTest, TridentMemoryStrap) {
   };
   for (const Case& c : {Case{256, 256}, Case{512, 512}, Case{768, 768}, Case{1024, 1024}}) {
     SCOPED_TRACE(c.vram_kb);
-    const vpc::TridentVariant variant{"TVGA 8900C", 0x04, false, true, false};
+    const vpc::TridentVariant variant{{}, "TVGA 8900C", 0x04, false, true, false};
     attach(vpc::CreateTridentCard(variant, c.vram_kb), c.vram_kb);
     chip_identity = {};
     ASSERT_EQ(DetectChipset(), 1);
@@ -118,7 +119,7 @@ TEST_F(VendorCasesTest, RealTekMemoryCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vram_kb);
-    const vpc::RealTekVariant variant{"RTG", vpc::RealTekLine::realtek, c.version, 0x1F, true};
+    const vpc::RealTekVariant variant{{}, "RTG", vpc::RealTekLine::realtek, c.version, 0x1F, true};
     attach(vpc::CreateRealTekCard(variant, c.vram_kb), c.vram_kb);
     chip_identity = {};
     ASSERT_EQ(DetectChipset(), 1);

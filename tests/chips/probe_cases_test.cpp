@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "chip_fixture.h"
 #include "machine/cards/chips_technologies.h"
@@ -51,6 +52,12 @@ TEST_F(ProbeCasesTest, ProbesRunInTheirFixedPlaces) {
       {16, svga::ProbeOak},
       {20, svga::ProbeS3},
       {27, svga::ProbeIit},
+      // ATI, Genoa, Tseng, Video7.
+      {4, svga::ProbeAtiMach64},
+      {5, svga::ProbeAti},
+      {12, svga::ProbeGenoa},
+      {22, svga::ProbeTseng},
+      {23, svga::ProbeVideo7},
       {10, svga::ProbeEverex},
       {11, svga::ProbeUmc},
       {13, svga::ProbeHmc},
@@ -75,7 +82,7 @@ TEST_F(ProbeCasesTest, Cirrus54IdRanges) {
        {Case{0x95, 109}, Case{0x97, 109}, Case{0x8F, 108}, Case{0x93, 110}, Case{0xA3, 113},
         Case{0xA4, 100}, Case{0xB3, 115}, Case{0xB4, 100}, Case{0x18, 102}, Case{0x00, 100}}) {
     SCOPED_TRACE(c.id);
-    vpc::Cirrus54Variant variant = vpc::Cirrus54VariantOf(vpc::Cirrus54Chip::gd5424);
+    vpc::Cirrus54Variant variant = *vpc::FindVariant(vpc::Cirrus54Variants(), "cirrus-gd5424");
     variant.id = c.id;
     attach(vpc::CreateCirrus54Card(variant, 1024), 1024);
     chip_identity = {};
@@ -88,18 +95,18 @@ TEST_F(ProbeCasesTest, Cirrus54IdRanges) {
 
 TEST_F(ProbeCasesTest, Cirrus54MemoryEstimates) {
   struct Case {
-    vpc::Cirrus54Chip chip;
+    std::string_view chip;
     uint32_t vram_kb;
     int memory_kb;
   };
-  for (const Case& c :
-       {Case{vpc::Cirrus54Chip::gd5402, 256, 256}, Case{vpc::Cirrus54Chip::gd5422, 512, 512},
-        Case{vpc::Cirrus54Chip::gd5429, 2048, 2048}, Case{vpc::Cirrus54Chip::gd5430, 2048, 2048},
-        Case{vpc::Cirrus54Chip::gd5434, 1024, 1024}, Case{vpc::Cirrus54Chip::gd5434, 4096, 4096},
-        // The BIOS code tops out at 2 MB and the probe reads no straps here.
-        Case{vpc::Cirrus54Chip::gd5436, 4096, 2048}}) {
+  for (const Case& c : {Case{"cirrus-gd5402", 256, 256}, Case{"cirrus-gd5422", 512, 512},
+                        Case{"cirrus-gd5429", 2048, 2048}, Case{"cirrus-gd5430", 2048, 2048},
+                        Case{"cirrus-gd5434", 1024, 1024}, Case{"cirrus-gd5434", 4096, 4096},
+                        // The BIOS code tops out at 2 MB and the probe reads no straps here.
+                        Case{"cirrus-gd5436", 4096, 2048}}) {
     SCOPED_TRACE(c.vram_kb);
-    attach(vpc::CreateCirrus54Card(vpc::Cirrus54VariantOf(c.chip), c.vram_kb), c.vram_kb);
+    attach(vpc::CreateCirrus54Card(*vpc::FindVariant(vpc::Cirrus54Variants(), c.chip), c.vram_kb),
+           c.vram_kb);
     chip_identity = {};
     ASSERT_EQ(DetectChipset(), 1);
     EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb);
@@ -128,7 +135,7 @@ TEST_F(ProbeCasesTest, OldestCirrusMemoryCode) {
 }
 
 TEST_F(ProbeCasesTest, RejectedCirrus64LeavesItsCodeAndTheNextProbesRun) {
-  vpc::Cirrus64Variant variant = vpc::Cirrus64VariantOf(vpc::Cirrus64Chip::gd6410);
+  vpc::Cirrus64Variant variant = *vpc::FindVariant(vpc::Cirrus64Variants(), "cirrus-gd6410");
   variant.id = 0x85;
   ChipBench& bench = attach(vpc::CreateCirrus64Card(variant, 256), 256);
   EXPECT_EQ(DetectChipset(), 0);
@@ -159,7 +166,7 @@ TEST_F(ProbeCasesTest, Cirrus64IdsAndMemory) {
        {Case{0x47, 256, 1, 129, 256}, Case{0x5F, 512, 1, 127, 512}, Case{0x61, 1024, 1, 125, 1024},
         Case{0x3F, 512, 0, 124, 512}, Case{0x90, 512, 0, 124, 512}, Case{0x8F, 512, 0, 126, 512}}) {
     SCOPED_TRACE(c.id);
-    vpc::Cirrus64Variant variant{"test", c.id};
+    vpc::Cirrus64Variant variant{{}, "test", c.id};
     attach(vpc::CreateCirrus64Card(variant, c.vram_kb), c.vram_kb);
     chip_identity = {};
     EXPECT_EQ(DetectChipset(), c.result);
@@ -169,7 +176,7 @@ TEST_F(ProbeCasesTest, Cirrus64IdsAndMemory) {
 }
 
 TEST_F(ProbeCasesTest, WesternDigitalUnknownDigitsKeepTheCodeAndAccept) {
-  vpc::WdVariant variant = vpc::WdVariantOf(vpc::WdChip::wd90c31);
+  vpc::WdVariant variant = *vpc::FindVariant(vpc::WdVariants(), "wd-90c31");
   variant.id_digits[0] = '9';
   variant.id_digits[1] = '9';
   attach(vpc::CreateWdCard(variant, 1024), 1024);
@@ -182,16 +189,16 @@ TEST_F(ProbeCasesTest, WesternDigitalUnknownDigitsKeepTheCodeAndAccept) {
 
 TEST_F(ProbeCasesTest, WesternDigitalMemoryAndPanelUnlock) {
   struct Case {
-    vpc::WdChip chip;
+    std::string_view chip;
     uint32_t vram_kb;
     int memory_kb;
   };
-  for (const Case& c : {Case{vpc::WdChip::pvga1a, 256, 256}, Case{vpc::WdChip::wd90c33, 2048, 2048},
-                        Case{vpc::WdChip::wd90c31, 512, 512}}) {
-    attach(vpc::CreateWdCard(vpc::WdVariantOf(c.chip), c.vram_kb), c.vram_kb);
+  for (const Case& c :
+       {Case{"wd-pvga1a", 256, 256}, Case{"wd-90c33", 2048, 2048}, Case{"wd-90c31", 512, 512}}) {
+    attach(vpc::CreateWdCard(*vpc::FindVariant(vpc::WdVariants(), c.chip), c.vram_kb), c.vram_kb);
     chip_identity = {};
     ASSERT_EQ(DetectChipset(), 1);
-    EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb) << static_cast<int>(c.chip);
+    EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb) << c.chip;
   }
   // A panel status with bit 5 set makes the probe lock the flat-panel registers again.
   attach("wd-90c22");
@@ -210,7 +217,7 @@ TEST_F(ProbeCasesTest, ChipsTechTriesEachSetupPortAndGivesItBack) {
   };
   for (const Case& c : {Case{0x46E8, 1}, Case{0x94, 2}, Case{0x3C3, 3}}) {
     SCOPED_TRACE(c.chip_port);
-    vpc::ChipsVariant variant = vpc::ChipsVariantOf(vpc::ChipsChip::ct65545);
+    vpc::ChipsVariant variant = *vpc::FindVariant(vpc::ChipsVariants(), "ct-65545");
     variant.setup_port = c.chip_port;
     ChipBench& bench = attach(vpc::CreateChipsCard(variant, 1024), 1024);
     // Other adapters' registers on the ports this chip does not use.
@@ -273,11 +280,11 @@ TEST_F(ProbeCasesTest, CompaqIdsAndMemory) {
     int result, chip_id, memory_kb;
   };
   const Case cases[] = {
-      {{"Orion 1024", 0x70, true, false}, 1024, 1, 284, 1024},
-      {{"QVision 1024", 0x30, true, false}, 512, 1, 284, 512},
-      {{"QVision 1280", 0x70, true, true}, 1024, 1, 285, 1024},
-      {{"unknown", 0x48, false, false}, 512, 0, 280, 512},
-      {{"IVGS", 0x1F, false, false}, 256, 0, 281, 512},
+      {{{}, "Orion 1024", 0x70, true, false}, 1024, 1, 284, 1024},
+      {{{}, "QVision 1024", 0x30, true, false}, 512, 1, 284, 512},
+      {{{}, "QVision 1280", 0x70, true, true}, 1024, 1, 285, 1024},
+      {{{}, "unknown", 0x48, false, false}, 512, 0, 280, 512},
+      {{{}, "IVGS", 0x1F, false, false}, 256, 0, 281, 512},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variant.name);

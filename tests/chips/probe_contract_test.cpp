@@ -1,7 +1,8 @@
 // The probe contract on every card of the catalogue: after DetectChipset every register the
 // probes touched holds its old value, except the few the probes leave changed on purpose
 // (the Cirrus Logic 54xx unlock key, the Chips & Technologies XR enable, the flat-panel
-// unlock of the Western Digital 90C20/20A/22, the S3 CR38 key, the Weitek SR11 lock).
+// unlock of the Western Digital 90C20/20A/22, the S3 CR38 key, the Mach64's extended-register
+// address, the Weitek SR11 lock).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -70,6 +71,9 @@ void TakeTridentOldMode(svga::Machine& pc, Snapshot& snapshot) {
 Snapshot Take(svga::Machine& pc, const std::string& card) {
   Snapshot snapshot;
   snapshot["misc"] = pc.inByte(0x3CC);
+  // The Tseng extension key: the Hercules compatibility and display mode control ports.
+  snapshot["3BFh"] = pc.inByte(0x3BF);
+  snapshot["3D8h"] = pc.inByte(0x3D8);
   TakeUnit(pc, "SR", 0x3C4, snapshot);
   TakeUnit(pc, "GR", 0x3CE, snapshot);
   TakeUnit(pc, "CR", 0x3D4, snapshot);
@@ -82,6 +86,12 @@ Snapshot Take(svga::Machine& pc, const std::string& card) {
   if (card.rfind("tr-", 0) == 0) TakeTridentOldMode(pc, snapshot);
   if (card.rfind("oak-", 0) == 0) TakeUnit(pc, "OAK", 0x3DE, snapshot);
   if (card.rfind("iit-", 0) == 0) snapshot["2168h"] = pc.inByte(0x2168);
+  // The ATI extended registers (decoded on the Mach64 only once the probe has enabled
+  // them) and the Mach64 scratch register.
+  if (card.rfind("ati-", 0) == 0 && card != "ati-mach64") TakeUnit(pc, "ATI", 0x1CE, snapshot);
+  for (uint16_t byte = 0; byte < 4; ++byte) {
+    snapshot["42ECh+" + std::to_string(byte)] = pc.inByte(static_cast<uint16_t>(0x42EC + byte));
+  }
   if (card.rfind("ct-", 0) == 0) {
     const bool laptop_chip = card.rfind("ct-655", 0) == 0;
     TakeChipsTech(pc, laptop_chip ? 0x3C3 : 0x46E8, snapshot);
@@ -93,6 +103,8 @@ Snapshot Take(svga::Machine& pc, const std::string& card) {
 // value before.
 std::map<std::string, uint8_t> Leftovers(const std::string& card, const Snapshot& before) {
   if (card.rfind("ct-", 0) == 0) return {{"103h", before.at("103h") | 0x80}};
+  // The Mach64 probe enables the extended registers at 1CEh (GR51:GR50 = 81CEh).
+  if (card == "ati-mach64") return {{"GR50", 0xCE}, {"GR51", 0x81}};
   if (card == "wd-90c20" || card == "wd-90c20a" || card == "wd-90c22") return {{"CR34", 0xA6}};
   if (svga::chip_identity.ChipFamily == 29) return {{"SR06", 0x12}};
   if (svga::chip_identity.ChipFamily == 23) return {{"CR38", 0x48}};
@@ -112,6 +124,11 @@ TEST_P(ProbeContractTest, DetectionRestoresWhatItChanged) {
   svga::AttachMachine(pc.get());
   svga::chip_identity = {};
 
+  // Values the probes must put back, where power-on leaves zeros: the Tseng key ports and
+  // the Mach64 scratch register.
+  pc->outByte(0x3BF, 0x01);
+  pc->outByte(0x3D8, 0x29);
+  pc->outDword(0x42EC, 0x12345678);
   const Snapshot before = Take(*pc, card);
   svga::DetectChipset();
   const Snapshot after = Take(*pc, card);

@@ -129,12 +129,13 @@ TEST_F(RegisterAccessTest, HiddenDacReadsTheMaskPortFourTimes) {
 // A register whose upper bits do not stick: the test finds exactly the bits that do, and
 // only while the chip's key is in place.
 TEST_F(RegisterAccessTest, WritableBitsFollowTheChipsLock) {
-  attach(vpc::CreateCirrus54Card(vpc::Cirrus54VariantOf(vpc::Cirrus54Chip::gd5426), 1024), 1024);
+  attach(vpc::CreateCirrus54Card(*vpc::FindVariant(vpc::Cirrus54Variants(), "cirrus-gd5426"), 1024),
+         1024);
   EXPECT_FALSE(svga::testIndexedBits(0x3C4, 0x1E, 0x3F));
   writeIndexed(0x3C4, 0x06, 0x12);
   EXPECT_TRUE(svga::testIndexedBits(0x3C4, 0x1E, 0x3F));
   EXPECT_FALSE(svga::testIndexedBits(0x3C4, 0x1E, 0xC0));
-  EXPECT_EQ(readIndexed(0x3C4, 0x1E), 0x2A);
+  EXPECT_EQ(readIndexed(0x3C4, 0x1E), 0x33) << "VCLK3 denominator at power-on (36 MHz)";
 }
 
 }  // namespace

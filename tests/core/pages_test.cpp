@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "svga/core/graphics_state.h"
+#include "svga/modes/library_state.h"
 #include "svga/util/power_of_two.h"
 #include "svga/view/pages.h"
 
@@ -24,7 +25,7 @@ int32_t RecordDisplayStart(int32_t x, int32_t y) {
 class PagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gs = GraphicsState{};
+    ResetLibraryState();
     display_start_calls.clear();
     display_start_result = 0;
   }

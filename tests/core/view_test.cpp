@@ -4,6 +4,7 @@
 
 #include "recording_machine.h"
 #include "svga/core/graphics_state.h"
+#include "svga/modes/library_state.h"
 #include "svga/view/view.h"
 
 namespace svga {
@@ -21,7 +22,7 @@ void RecordFill(const Rect16* rect, int32_t colour) { fill_calls.push_back({*rec
 class ViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gs = GraphicsState{};
+    ResetLibraryState();
     AttachMachine(&machine_);
     gs.logx = 640;
     gs.logy = 480;

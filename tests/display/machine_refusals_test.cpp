@@ -24,47 +24,14 @@ namespace {
 using svga::gs;
 
 // A DPMI host that fails every real-mode interrupt (0300h answers carry).
-class NoRealModeMachine final : public svga::Machine {
+class NoRealModeMachine final : public fuzzing::ForwardingMachine {
  public:
-  explicit NoRealModeMachine(svga::Machine& inner) : inner_(inner) {}
+  using fuzzing::ForwardingMachine::ForwardingMachine;
+
   bool simulateRealModeInterrupt(uint8_t, svga::RealModeCallStruct& call) override {
     call.eax = 0xDEAD;  // what a failed call leaves there is not to be relied on
     return false;
   }
-  uint8_t inByte(uint16_t port) override { return inner_.inByte(port); }
-  uint16_t inWord(uint16_t port) override { return inner_.inWord(port); }
-  uint32_t inDword(uint16_t port) override { return inner_.inDword(port); }
-  void outByte(uint16_t port, uint8_t value) override { inner_.outByte(port, value); }
-  void outWord(uint16_t port, uint16_t value) override { inner_.outWord(port, value); }
-  void outDword(uint16_t port, uint32_t value) override { inner_.outDword(port, value); }
-  void softwareInterrupt(uint8_t vector, svga::CpuRegisters& regs) override {
-    inner_.softwareInterrupt(vector, regs);
-  }
-  void callFar(svga::FarAddress target, svga::CpuRegisters& regs) override {
-    inner_.callFar(target, regs);
-  }
-  bool callHostCode(const uint8_t* code, svga::CpuRegisters& regs) override {
-    return inner_.callHostCode(code, regs);
-  }
-  svga::FarAddress registerHostRoutine(HostRoutine routine) override {
-    return inner_.registerHostRoutine(routine);
-  }
-  uint8_t* memoryBase() override { return inner_.memoryBase(); }
-  uint8_t* hostAddress(uint32_t linear, svga::MemoryAccess access) override {
-    return inner_.hostAddress(linear, access);
-  }
-  bool linearAddress(const void* host, uint32_t& linear) override {
-    return inner_.linearAddress(host, linear);
-  }
-  bool interruptFlag() const override { return inner_.interruptFlag(); }
-  void setInterruptFlag(bool enabled) override { inner_.setInterruptFlag(enabled); }
-  void interruptWindow() override { inner_.interruptWindow(); }
-  uint64_t clockTicks() override { return inner_.clockTicks(); }
-  uint16_t programCodeSelector() const override { return inner_.programCodeSelector(); }
-  uint16_t programDataSelector() const override { return inner_.programDataSelector(); }
-
- private:
-  svga::Machine& inner_;
 };
 
 class MachineRefusalTest : public testing::Test {

@@ -29,22 +29,22 @@ for answer in 257 0 0 0; do
 done
 tmux_cmd send-keys -t view x
 
-# The first bank of the bank fill test: half blocks with 24-bit colours over the pane.
+# The first bank of the bank fill test: half blocks with 24-bit colours over the pane. The
+# picture reaches the pane as the terminal takes it, so wait until it is all there: 640x480
+# scaled to the 120x40 pane is 120 x 40 cells at most, fewer for the aspect ratio.
 tries=0
 until tmux_cmd capture-pane -p -e -t view > "$work/screen" 2>/dev/null &&
-      grep -q '▀' "$work/screen" && grep -q '38;2;' "$work/screen"; do
+      grep -q '38;2;' "$work/screen" && [ "$(grep -o '▀' "$work/screen" | wc -l)" -ge 3000 ]; do
   tries=$((tries + 1))
   if grep -q 'Failed setting graphics through VESA' "$work/screen" 2>/dev/null; then
     echo "the card's VESA BIOS cannot set mode 257 yet: no picture to look at"
     exit 77
   fi
-  [ $tries -gt 100 ] && fail "no half-block picture appeared"
+  [ $tries -gt 100 ] && fail "no whole half-block picture appeared ($(grep -o '▀' "$work/screen" | wc -l) blocks)"
   sleep 0.2
 done
 grep -q '48;2;' "$work/screen" || fail "the half blocks have no true-colour background"
 blocks=$(grep -o '▀' "$work/screen" | wc -l)
-# 640x480 scaled to the 120x40 pane: 120 x 40 cells at most, fewer for the aspect ratio.
-[ "$blocks" -ge 3000 ] || fail "only $blocks half blocks on the screen"
 
 # q at every key wait steps through the tests and ends both panning loops.
 presses=0

@@ -76,6 +76,15 @@ class CheckLayersTest(unittest.TestCase):
             self.assertEqual(result.returncode, 1)
             self.assertIn("svga/core/state.h:1: includes svga/modes/steps.h", result.stdout)
 
+    def test_only_the_platform_layer_calls_the_machine(self):
+        for source, accepted in [("svga/platform/ports.cpp", True),
+                                 ("svga/banking/vesa_bank_routines.cpp", False)]:
+            with self.subTest(source=source), tempfile.TemporaryDirectory() as root:
+                write(root, "CMakeLists.txt", LAYERS)
+                write(root, source, "void f() { svga::CurrentMachine().interruptWindow(); }\n")
+                result = run_check(root)
+                self.assertEqual(result.returncode, 0 if accepted else 1, result.stdout)
+
     def test_the_tree_itself_keeps_its_layers(self):
         result = run_check(os.path.join(os.path.dirname(SCRIPT), ".."))
         self.assertEqual(result.returncode, 0, result.stdout)

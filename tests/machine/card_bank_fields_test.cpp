@@ -171,14 +171,15 @@ struct DisplayField {
 
 TEST(CardBankFields, StartAndOffsetBitsReachThePicture) {
   const std::initializer_list<DisplayField> fields = {
-      // CR1B bits 0, 2, 3 and CR1D bit 7; the earlier chips have fewer of them.
+      // CR1B bits 0, 2, 3 and CR1D bit 7; the earlier chips have fewer of them. CR1B bit 1
+      // (the extended wrap) set, or the display would wrap at 256 KB.
       {"cirrus-gd5434", 4096,
-       Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x1D), Indexed(kCrtc, 0x1D, 0x80)}), 0xF0000,
+       Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x1F), Indexed(kCrtc, 0x1D, 0x80)}), 0xF0000,
        0x100},
-      {"cirrus-gd5426", 2048, Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0D)}), 0x70000, 0},
-      {"cirrus-gd5422", 1024, Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0D)}), 0x30000, 0},
+      {"cirrus-gd5426", 2048, Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0F)}), 0x70000, 0},
+      {"cirrus-gd5422", 1024, Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0F)}), 0x30000, 0},
       {"cirrus-avga2", 512,
-       Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0D), Indexed(kCrtc, 0x1D, 0x80)}), 0x10000, 0},
+       Then(kCirrus54Key, {Indexed(kCrtc, 0x1B, 0x0F), Indexed(kCrtc, 0x1D, 0x80)}), 0x10000, 0},
       // GR7C: start bits 16-23 (1 MB: bit 18 and above wrap).
       {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x7C, 0x03)}), 0x30000, 0},
       {"cirrus-gd6440", 1024, Then(kCirrus64Key, {Indexed(kGraphics, 0x7C, 0x43)}), 0x430000, 0},

@@ -10,7 +10,7 @@ namespace vpc::testing {
 namespace {
 
 CardRig Cirrus() {
-  return CardRig(CreateCirrus54Card(Cirrus54VariantOf(Cirrus54Chip::gd5434), 2048), 2048);
+  return CardRig(CreateCirrus54Card(*FindVariant(Cirrus54Variants(), "cirrus-gd5434"), 2048), 2048);
 }
 
 TEST(BankedWindow, HalvesFollowTheOpenWindow) {

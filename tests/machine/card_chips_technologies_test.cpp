@@ -2,6 +2,8 @@
 // query, banks and display extensions.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "card_test_rig.h"
 #include "machine/cards/chips_technologies.h"
 
@@ -11,7 +13,9 @@ namespace {
 CardRig Chips(const ChipsVariant& variant, uint32_t vram_kb) {
   return CardRig(CreateChipsCard(variant, vram_kb), vram_kb);
 }
-CardRig Chips(ChipsChip chip, uint32_t vram_kb) { return Chips(ChipsVariantOf(chip), vram_kb); }
+CardRig Chips(std::string_view chip, uint32_t vram_kb) {
+  return Chips(*FindVariant(ChipsVariants(), chip), vram_kb);
+}
 
 void EnableXr(CardRig& rig, uint16_t setup_port, uint8_t enable = 0x80) {
   rig.out(setup_port, 0x18);
@@ -22,7 +26,7 @@ void EnableXr(CardRig& rig, uint16_t setup_port, uint8_t enable = 0x80) {
 TEST(ChipsTech, SetupPortsAnswerOnlyInSetupMode) {
   for (uint16_t setup_port : {uint16_t(0x46E8), uint16_t(0x94), uint16_t(0x3C3)}) {
     SCOPED_TRACE(setup_port);
-    ChipsVariant variant = ChipsVariantOf(ChipsChip::ct65545);
+    ChipsVariant variant = *FindVariant(ChipsVariants(), "ct-65545");
     variant.setup_port = setup_port;
     CardRig rig = Chips(variant, 1024);
     EXPECT_EQ(rig.in(setup_port), 0x08);
@@ -41,7 +45,7 @@ TEST(ChipsTech, SetupPortsAnswerOnlyInSetupMode) {
 }
 
 TEST(ChipsTech, Port103PlacesAndEnablesTheXrRegisters) {
-  CardRig rig = Chips(ChipsChip::ct65545, 1024);
+  CardRig rig = Chips("ct-65545", 1024);
   EXPECT_EQ(rig.read(0x3D6, 0x00), 0xFF) << "off until 103h bit 7";
   EnableXr(rig, 0x3C3, 0x80);
   EXPECT_EQ(rig.read(0x3D6, 0x00), 0xD8);
@@ -55,17 +59,16 @@ TEST(ChipsTech, Port103PlacesAndEnablesTheXrRegisters) {
 
 TEST(ChipsTech, VersionAndMemoryStrapAreReadOnly) {
   struct Case {
-    ChipsChip chip;
+    std::string_view chip;
     uint32_t vram_kb;
     uint8_t version;
     uint8_t memory_code;
   };
-  for (const Case& c :
-       {Case{ChipsChip::ct82c451, 256, 0x00, 0}, Case{ChipsChip::ct82c452, 512, 0x10, 1},
-        Case{ChipsChip::ct82c453, 1024, 0x30, 2}, Case{ChipsChip::ct65548, 1024, 0xE0, 2}}) {
-    SCOPED_TRACE(static_cast<int>(c.chip));
+  for (const Case& c : {Case{"ct-82c451", 256, 0x00, 0}, Case{"ct-82c452", 512, 0x10, 1},
+                        Case{"ct-82c453", 1024, 0x30, 2}, Case{"ct-65548", 1024, 0xE0, 2}}) {
+    SCOPED_TRACE(c.chip);
     CardRig rig = Chips(c.chip, c.vram_kb);
-    const uint16_t setup = ChipsVariantOf(c.chip).setup_port;
+    const uint16_t setup = FindVariant(ChipsVariants(), c.chip)->setup_port;
     EnableXr(rig, setup);
     rig.write(0x3D6, 0x00, 0x55);
     rig.write(0x3D6, 0x04, 0xFF);
@@ -76,13 +79,12 @@ TEST(ChipsTech, VersionAndMemoryStrapAreReadOnly) {
 
 TEST(ChipsTech, BiosReportsControllerInformation) {
   struct Case {
-    ChipsChip chip;
+    std::string_view chip;
     uint32_t vram_kb;
     uint32_t bx;
   };
-  for (const Case& c :
-       {Case{ChipsChip::ct82c451, 256, 0x0000}, Case{ChipsChip::ct65530, 512, 0x0180},
-        Case{ChipsChip::ct65545, 1024, 0x02D8}}) {
+  for (const Case& c : {Case{"ct-82c451", 256, 0x0000}, Case{"ct-65530", 512, 0x0180},
+                        Case{"ct-65545", 1024, 0x02D8}}) {
     CardRig rig = Chips(c.chip, c.vram_kb);
     svga::CpuRegisters regs;
     regs.eax = 0x5F00;
@@ -91,7 +93,7 @@ TEST(ChipsTech, BiosReportsControllerInformation) {
     EXPECT_EQ(regs.eax, 0x005Fu);
     EXPECT_EQ(regs.ebx, 0x12340000u | c.bx);
   }
-  CardRig rig = Chips(ChipsChip::ct65545, 1024);
+  CardRig rig = Chips("ct-65545", 1024);
   svga::CpuRegisters other;
   other.eax = 0x5F01;
   EXPECT_FALSE(rig.card().videoBiosCall(other));
@@ -100,7 +102,7 @@ TEST(ChipsTech, BiosReportsControllerInformation) {
 
 TEST(ChipsTech, BankStyles) {
   {
-    CardRig rig = Chips(ChipsChip::ct82c451, 256);
+    CardRig rig = Chips("ct-82c451", 256);
     rig.selectMemoryMap(1);
     EnableXr(rig, 0x46E8);
     rig.write(0x3D6, 0x0B, 0x03);  // 64 KB bank 3
@@ -109,13 +111,13 @@ TEST(ChipsTech, BankStyles) {
     EXPECT_EQ(rig.read(0x3D6, 0x10), 0x00) << "no XR10 on the 82C451";
   }
   {
-    CardRig rig = Chips(ChipsChip::ct82c452, 1024);
+    CardRig rig = Chips("ct-82c452", 1024);
     rig.selectMemoryMap(1);
     EnableXr(rig, 0x46E8);
     rig.write(0x3D6, 0x10, 0x05);  // 16 KB units
     EXPECT_EQ(rig.readOffset(0xA8000), 0x14000 + 0x8000);
   }
-  CardRig rig = Chips(ChipsChip::ct65545, 1024);
+  CardRig rig = Chips("ct-65545", 1024);
   rig.selectMemoryMap(1);
   EnableXr(rig, 0x3C3);
   rig.write(0x3D6, 0x10, 0x05);  // 4 KB units

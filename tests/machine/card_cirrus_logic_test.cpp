@@ -1,6 +1,8 @@
 // The Cirrus Logic models: the keys, ID and strap registers, banks and display extensions.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "card_test_rig.h"
 #include "machine/cards/cirrus_54xx.h"
 #include "machine/cards/cirrus_64xx.h"
@@ -9,12 +11,12 @@
 namespace vpc::testing {
 namespace {
 
-CardRig Cirrus54(Cirrus54Chip chip, uint32_t vram_kb) {
-  return CardRig(CreateCirrus54Card(Cirrus54VariantOf(chip), vram_kb), vram_kb);
+CardRig Cirrus54(std::string_view chip, uint32_t vram_kb) {
+  return CardRig(CreateCirrus54Card(*FindVariant(Cirrus54Variants(), chip), vram_kb), vram_kb);
 }
 
 TEST(Cirrus54, Sr06KeyOpensExtensionsOnlyWhileItHolds12h) {
-  CardRig rig = Cirrus54(Cirrus54Chip::gd5426, 1024);
+  CardRig rig = Cirrus54("cirrus-gd5426", 1024);
   EXPECT_EQ(rig.read(kSequencer, 0x06), 0x0F);  // locked after power-on
   struct Case {
     uint8_t written;
@@ -34,7 +36,7 @@ TEST(Cirrus54, Sr06KeyOpensExtensionsOnlyWhileItHolds12h) {
 }
 
 TEST(Cirrus54, IdAndStrapBitsIgnoreWrites) {
-  CardRig rig = Cirrus54(Cirrus54Chip::gd5434, 2048);
+  CardRig rig = Cirrus54("cirrus-gd5434", 2048);
   rig.write(kSequencer, 0x06, 0x12);
   EXPECT_EQ(rig.read(kCrtc, 0x27), 0xA8);
   rig.write(kCrtc, 0x27, 0x00);
@@ -48,15 +50,15 @@ TEST(Cirrus54, IdAndStrapBitsIgnoreWrites) {
 
 TEST(Cirrus54, BiosMemoryCodeAndDramStrapsFollowTheFittedMemory) {
   struct Case {
-    Cirrus54Chip chip;
+    std::string_view chip;
     uint32_t vram_kb;
     uint8_t scratch;  // SR0A
     uint8_t straps;   // SR0F & 98h
   };
   for (const Case& c :
-       {Case{Cirrus54Chip::gd5422, 512, 0x08, 0x00}, Case{Cirrus54Chip::gd5422, 1024, 0x10, 0x10},
-        Case{Cirrus54Chip::gd5428, 2048, 0x18, 0x18}, Case{Cirrus54Chip::gd5434, 4096, 0x18, 0x98},
-        Case{Cirrus54Chip::avga2, 256, 0x00, 0x00}, Case{Cirrus54Chip::avga2, 512, 0x01, 0x00}}) {
+       {Case{"cirrus-gd5422", 512, 0x08, 0x00}, Case{"cirrus-gd5422", 1024, 0x10, 0x10},
+        Case{"cirrus-gd5428", 2048, 0x18, 0x18}, Case{"cirrus-gd5434", 4096, 0x18, 0x98},
+        Case{"cirrus-avga2", 256, 0x00, 0x00}, Case{"cirrus-avga2", 512, 0x01, 0x00}}) {
     SCOPED_TRACE(c.vram_kb);
     CardRig rig = Cirrus54(c.chip, c.vram_kb);
     EXPECT_EQ(rig.read(kSequencer, 0x0A), c.scratch);
@@ -66,18 +68,18 @@ TEST(Cirrus54, BiosMemoryCodeAndDramStrapsFollowTheFittedMemory) {
 
 TEST(Cirrus54, RegistersThatTellTheGenerationsApart) {
   struct Case {
-    Cirrus54Chip chip;
+    std::string_view chip;
     uint8_t bank_bits;     // GR09 after writing FFh
     uint8_t lcd_register;  // SR19 after writing FFh
     uint8_t mode_bits;     // GR0B after writing FFh
     uint8_t display_bits;  // CR1B after writing FFh
   };
-  for (const Case& c : {Case{Cirrus54Chip::avga2, 0x7F, 0x00, 0x0E, 0x33},
-                        Case{Cirrus54Chip::gd5402, 0xFF, 0x00, 0x0F, 0x33},
-                        Case{Cirrus54Chip::gd5424, 0xFF, 0x00, 0x0F, 0x37},
-                        Case{Cirrus54Chip::gd5426, 0xFF, 0x00, 0x2F, 0x3F},
-                        Case{Cirrus54Chip::gd6215, 0x7F, 0xFF, 0x0F, 0x3F}}) {
-    SCOPED_TRACE(static_cast<int>(c.chip));
+  for (const Case& c :
+       {Case{"cirrus-avga2", 0x7F, 0x00, 0x0E, 0x33}, Case{"cirrus-gd5402", 0xFF, 0x00, 0x0F, 0x33},
+        Case{"cirrus-gd5424", 0xFF, 0x00, 0x0F, 0x37},
+        Case{"cirrus-gd5426", 0xFF, 0x00, 0x2F, 0x3F},
+        Case{"cirrus-gd6215", 0x7F, 0xFF, 0x0F, 0x3F}}) {
+    SCOPED_TRACE(c.chip);
     CardRig rig = Cirrus54(c.chip, 512);
     rig.write(kSequencer, 0x06, 0x12);
     rig.write(kGraphics, 0x09, 0xFF);
@@ -92,7 +94,7 @@ TEST(Cirrus54, RegistersThatTellTheGenerationsApart) {
 }
 
 TEST(Cirrus54, OffsetRegistersMapTheWindow) {
-  CardRig rig = Cirrus54(Cirrus54Chip::gd5434, 2048);
+  CardRig rig = Cirrus54("cirrus-gd5434", 2048);
   rig.selectMemoryMap(1);
   rig.write(kSequencer, 0x06, 0x12);
 
@@ -115,7 +117,7 @@ TEST(Cirrus54, OffsetRegistersMapTheWindow) {
 }
 
 TEST(Cirrus54, ExtendedDisplayBitsWidenStartAndOffset) {
-  CardRig rig = Cirrus54(Cirrus54Chip::gd5434, 2048);
+  CardRig rig = Cirrus54("cirrus-gd5434", 2048);
   rig.write(kSequencer, 0x06, 0x12);
   rig.write(kCrtc, 0x0C, 0x12);
   rig.write(kCrtc, 0x0D, 0x34);
@@ -129,12 +131,12 @@ TEST(Cirrus54, ExtendedDisplayBitsWidenStartAndOffset) {
   EXPECT_TRUE(rig.card().displayExtensions().packed_pixel_8bpp);
 }
 
-CardRig Cirrus64(Cirrus64Chip chip, uint32_t vram_kb) {
-  return CardRig(CreateCirrus64Card(Cirrus64VariantOf(chip), vram_kb), vram_kb);
+CardRig Cirrus64(std::string_view chip, uint32_t vram_kb) {
+  return CardRig(CreateCirrus64Card(*FindVariant(Cirrus64Variants(), chip), vram_kb), vram_kb);
 }
 
 TEST(Cirrus64, Gr0AKeyReadsOneOnlyAfterTheKey) {
-  CardRig rig = Cirrus64(Cirrus64Chip::gd6420, 512);
+  CardRig rig = Cirrus64("cirrus-gd6420", 512);
   EXPECT_EQ(rig.read(kGraphics, 0x0A), 0x00);
   struct Case {
     uint8_t written;
@@ -157,7 +159,7 @@ TEST(Cirrus64, IdAndMemoryStrapAreReadOnly) {
     uint8_t strap;
   };
   for (const Case& c : {Case{256, 0}, Case{512, 1}, Case{1024, 2}}) {
-    CardRig rig = Cirrus64(Cirrus64Chip::gd6440, c.vram_kb);
+    CardRig rig = Cirrus64("cirrus-gd6440", c.vram_kb);
     rig.write(kGraphics, 0x0A, 0xEC);
     rig.write(kGraphics, 0x9A, 0xFF);
     rig.write(kGraphics, 0xAA, 0xFF);
@@ -167,7 +169,7 @@ TEST(Cirrus64, IdAndMemoryStrapAreReadOnly) {
 }
 
 TEST(Cirrus64, PagingModes) {
-  CardRig rig = Cirrus64(Cirrus64Chip::gd6440, 1024);
+  CardRig rig = Cirrus64("cirrus-gd6440", 1024);
   rig.selectMemoryMap(1);
   rig.write(kGraphics, 0x0A, 0xEC);
   rig.write(kGraphics, 0x0F, 0x10);  // bank A
@@ -187,12 +189,12 @@ TEST(Cirrus64, PagingModes) {
   EXPECT_EQ(rig.card().displayExtensions().start_address_high, 0x30000u);
 }
 
-CardRig CirrusEarly(CirrusEarlyChip chip) {
-  return CardRig(CreateCirrusEarlyCard(CirrusEarlyVariantOf(chip), 256), 256);
+CardRig CirrusEarly(std::string_view chip) {
+  return CardRig(CreateCirrusEarlyCard(*FindVariant(CirrusEarlyVariants(), chip), 256), 256);
 }
 
 TEST(CirrusEarly, IdRegisterIsScrambledWithTheStartAddress) {
-  CardRig rig = CirrusEarly(CirrusEarlyChip::gd520);
+  CardRig rig = CirrusEarly("cirrus-gd520");
   for (uint8_t start_high : {0x00, 0x01, 0x5A, 0xFF}) {
     rig.write(kCrtc, 0x0C, start_high);
     EXPECT_EQ(rig.read(kCrtc, 0x1F), 0xEC ^ start_high);
@@ -204,15 +206,14 @@ TEST(CirrusEarly, IdRegisterIsScrambledWithTheStartAddress) {
 
 TEST(CirrusEarly, Sr06EnablesOnlyWithTheChipsOwnId) {
   struct Case {
-    CirrusEarlyChip chip;
+    std::string_view chip;
     uint8_t written;
     uint8_t reads;
   };
-  for (const Case& c :
-       {Case{CirrusEarlyChip::gd520, 0xEC, 0x01}, Case{CirrusEarlyChip::gd520, 0xCE, 0x00},
-        Case{CirrusEarlyChip::gd520, 0xEA, 0x00}, Case{CirrusEarlyChip::gd620, 0xCA, 0x01},
-        Case{CirrusEarlyChip::gd620, 0xAC, 0x00}, Case{CirrusEarlyChip::v7_oem, 0xEA, 0x01},
-        Case{CirrusEarlyChip::v7_oem, 0xAE, 0x00}}) {
+  for (const Case& c : {Case{"cirrus-gd520", 0xEC, 0x01}, Case{"cirrus-gd520", 0xCE, 0x00},
+                        Case{"cirrus-gd520", 0xEA, 0x00}, Case{"cirrus-gd620", 0xCA, 0x01},
+                        Case{"cirrus-gd620", 0xAC, 0x00}, Case{"cirrus-v7oem", 0xEA, 0x01},
+                        Case{"cirrus-v7oem", 0xAE, 0x00}}) {
     CardRig rig = CirrusEarly(c.chip);
     rig.write(kSequencer, 0x06, c.written);
     EXPECT_EQ(rig.read(kSequencer, 0x06), c.reads) << static_cast<int>(c.written);

@@ -1,14 +1,16 @@
 // The Compaq model: the GR0F keys, ID and configuration registers, banks and display bits.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "card_test_rig.h"
 #include "machine/cards/compaq.h"
 
 namespace vpc::testing {
 namespace {
 
-CardRig Compaq(CompaqChip chip, uint32_t vram_kb) {
-  return CardRig(CreateCompaqCard(CompaqVariantOf(chip), vram_kb), vram_kb);
+CardRig Compaq(std::string_view chip, uint32_t vram_kb) {
+  return CardRig(CreateCompaqCard(*FindVariant(CompaqVariants(), chip), vram_kb), vram_kb);
 }
 
 bool Sticks(CardRig& rig, uint8_t index) {
@@ -22,7 +24,7 @@ bool Sticks(CardRig& rig, uint8_t index) {
 }
 
 TEST(Compaq, KeysOpenTheirRegisterSets) {
-  CardRig rig = Compaq(CompaqChip::qv1024, 1024);
+  CardRig rig = Compaq("compaq-qv1024", 1024);
   struct Case {
     uint8_t key;
     bool banks_open;
@@ -40,17 +42,17 @@ TEST(Compaq, KeysOpenTheirRegisterSets) {
 
 TEST(Compaq, IdAndConfigurationRegisters) {
   struct Case {
-    CompaqChip chip;
+    std::string_view chip;
     uint32_t vram_kb;
     uint8_t id;
     uint8_t memory;   // GR54
     uint8_t is_1280;  // GR56 bit 2
   };
   for (const Case& c :
-       {Case{CompaqChip::ivgs, 256, 0x18, 0x00, 0}, Case{CompaqChip::avga, 512, 0x28, 0x00, 0},
-        Case{CompaqChip::qv1024, 512, 0x30, 0x02, 0}, Case{CompaqChip::qv1024, 1024, 0x30, 0x00, 0},
-        Case{CompaqChip::qv1280, 2048, 0x70, 0x08, 4}}) {
-    SCOPED_TRACE(static_cast<int>(c.chip));
+       {Case{"compaq-ivgs", 256, 0x18, 0x00, 0}, Case{"compaq-avga", 512, 0x28, 0x00, 0},
+        Case{"compaq-qv1024", 512, 0x30, 0x02, 0}, Case{"compaq-qv1024", 1024, 0x30, 0x00, 0},
+        Case{"compaq-qv1280", 2048, 0x70, 0x08, 4}}) {
+    SCOPED_TRACE(c.chip);
     CardRig rig = Compaq(c.chip, c.vram_kb);
     rig.write(kGraphics, 0x0F, 0x0F);
     rig.write(kGraphics, 0x0C, 0x00);
@@ -63,7 +65,7 @@ TEST(Compaq, IdAndConfigurationRegisters) {
 }
 
 TEST(Compaq, BanksAndGranularity) {
-  CardRig rig = Compaq(CompaqChip::qv1280, 2048);
+  CardRig rig = Compaq("compaq-qv1280", 2048);
   rig.selectMemoryMap(1);
   rig.write(kGraphics, 0x0F, 0x05);
   rig.write(kGraphics, 0x45, 0x10);
@@ -75,7 +77,7 @@ TEST(Compaq, BanksAndGranularity) {
   rig.write(kGraphics, 0x42, 0x80);  // 16 KB units on the QVision 1280
   EXPECT_EQ(rig.readOffset(0xA8000), 0x80000);
 
-  CardRig avga = Compaq(CompaqChip::avga, 512);
+  CardRig avga = Compaq("compaq-avga", 512);
   avga.selectMemoryMap(1);
   avga.write(kGraphics, 0x0F, 0x05);
   avga.write(kGraphics, 0x42, 0x80);
@@ -85,7 +87,7 @@ TEST(Compaq, BanksAndGranularity) {
 }
 
 TEST(Compaq, DisplayStartAndOffsetBits) {
-  CardRig rig = Compaq(CompaqChip::qv1024, 1024);
+  CardRig rig = Compaq("compaq-qv1024", 1024);
   rig.write(kGraphics, 0x0F, 0x05);
   rig.write(kGraphics, 0x42, 0x0D);
   const DisplayExtensions extensions = rig.card().displayExtensions();

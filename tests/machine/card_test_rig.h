@@ -3,10 +3,14 @@
 // reaches them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "machine/cards/card.h"
+#include "machine/cards/catalogue.h"
 #include "machine/clock.h"
 #include "machine/memory/address_space.h"
 #include "machine/memory/video_memory.h"
@@ -69,5 +73,13 @@ class CardRig {
   VgaCore core_;
   PortBus bus_;
 };
+
+// The catalogue's card `name` with `vram_kb` (0: its default) on a rig.
+inline CardRig RigForCard(std::string_view name, uint32_t vram_kb = 0) {
+  const CardEntry* entry = FindCard(name);
+  if (entry == nullptr) ADD_FAILURE() << "no card " << name;
+  const uint32_t size_kb = vram_kb != 0 ? vram_kb : entry->default_vram_kb;
+  return CardRig(entry->create(size_kb), size_kb);
+}
 
 }  // namespace vpc::testing

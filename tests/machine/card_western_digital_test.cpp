@@ -2,14 +2,16 @@
 // straps, the banks and the display-start bits.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "card_test_rig.h"
 #include "machine/cards/western_digital.h"
 
 namespace vpc::testing {
 namespace {
 
-CardRig Wd(WdChip chip, uint32_t vram_kb) {
-  return CardRig(CreateWdCard(WdVariantOf(chip), vram_kb), vram_kb);
+CardRig Wd(std::string_view chip, uint32_t vram_kb) {
+  return CardRig(CreateWdCard(*FindVariant(WdVariants(), chip), vram_kb), vram_kb);
 }
 
 // Writes FFh and then 00h; true when both stuck in the bits of `mask`.
@@ -24,7 +26,7 @@ bool Sticks(CardRig& rig, uint16_t port, uint8_t index, uint8_t mask) {
 }
 
 TEST(WesternDigital, EachKeyGuardsItsOwnGroup) {
-  CardRig rig = Wd(WdChip::wd90c31, 1024);
+  CardRig rig = Wd("wd-90c31", 1024);
   struct Register {
     uint16_t port;
     uint8_t index;
@@ -63,22 +65,22 @@ TEST(WesternDigital, EachKeyGuardsItsOwnGroup) {
 
 TEST(WesternDigital, RegistersEachGenerationHas) {
   struct Case {
-    WdChip chip;
+    std::string_view chip;
     bool scratch_pad;       // CR2B
     bool display_config;    // SR07 bits 4-7
     bool memory_interface;  // SR10
     bool pr34;              // SR14 bits 0-3
     uint8_t panel_control;  // CR31 bits that stick
   };
-  for (const Case& c : {Case{WdChip::pvga1a, false, false, false, false, 0x00},
-                        Case{WdChip::wd90c00, true, false, false, false, 0x00},
-                        Case{WdChip::wd90c11, true, true, true, false, 0x00},
-                        Case{WdChip::wd90c20, true, true, false, false, 0x07},
-                        Case{WdChip::wd90c20a, true, true, false, false, 0x97},
-                        Case{WdChip::wd90c22, true, true, false, false, 0xFF},
-                        Case{WdChip::wd90c26, true, true, true, true, 0xFF},
-                        Case{WdChip::wd90c33, true, true, true, true, 0x00}}) {
-    SCOPED_TRACE(static_cast<int>(c.chip));
+  for (const Case& c : {Case{"wd-pvga1a", false, false, false, false, 0x00},
+                        Case{"wd-90c00", true, false, false, false, 0x00},
+                        Case{"wd-90c11", true, true, true, false, 0x00},
+                        Case{"wd-90c20", true, true, false, false, 0x07},
+                        Case{"wd-90c20a", true, true, false, false, 0x97},
+                        Case{"wd-90c22", true, true, false, false, 0xFF},
+                        Case{"wd-90c26", true, true, true, true, 0xFF},
+                        Case{"wd-90c33", true, true, true, true, 0x00}}) {
+    SCOPED_TRACE(c.chip);
     CardRig rig = Wd(c.chip, 512);
     rig.write(kGraphics, 0x0F, 0x05);
     rig.write(kCrtc, 0x29, 0x85);
@@ -94,18 +96,18 @@ TEST(WesternDigital, RegistersEachGenerationHas) {
 
 TEST(WesternDigital, IdDigitsAndMemoryStraps) {
   struct Case {
-    WdChip chip;
+    std::string_view chip;
     uint32_t vram_kb;
     uint8_t id_high, id_low;  // CR36, CR37
     uint8_t pr1_strap;        // GR0B bits 6-7
     uint8_t cr3e_strap;       // CR3E bit 7
   };
-  for (const Case& c : {Case{WdChip::wd90c00, 256, 0x00, 0x00, 0x40, 0x00},
-                        Case{WdChip::wd90c11, 512, 0x00, 0x00, 0x80, 0x00},
-                        Case{WdChip::wd90c27, 1024, '3', '7', 0xC0, 0x00},
-                        Case{WdChip::wd90c31, 1024, '3', '1', 0xC0, 0x00},
-                        Case{WdChip::wd90c33, 2048, '3', '3', 0xC0, 0x80}}) {
-    SCOPED_TRACE(static_cast<int>(c.chip));
+  for (const Case& c :
+       {Case{"wd-90c00", 256, 0x00, 0x00, 0x40, 0x00},
+        Case{"wd-90c11", 512, 0x00, 0x00, 0x80, 0x00}, Case{"wd-90c27", 1024, '3', '7', 0xC0, 0x00},
+        Case{"wd-90c31", 1024, '3', '1', 0xC0, 0x00},
+        Case{"wd-90c33", 2048, '3', '3', 0xC0, 0x80}}) {
+    SCOPED_TRACE(c.chip);
     CardRig rig = Wd(c.chip, c.vram_kb);
     rig.write(kGraphics, 0x0F, 0x05);
     rig.write(kCrtc, 0x29, 0x85);
@@ -120,7 +122,7 @@ TEST(WesternDigital, IdDigitsAndMemoryStraps) {
 }
 
 TEST(WesternDigital, BankArrangements) {
-  CardRig rig = Wd(WdChip::wd90c33, 2048);
+  CardRig rig = Wd("wd-90c33", 2048);
   rig.selectMemoryMap(1);
   rig.write(kGraphics, 0x0F, 0x05);
   rig.write(kSequencer, 0x06, 0x48);
@@ -147,7 +149,7 @@ TEST(WesternDigital, BankArrangements) {
 }
 
 TEST(WesternDigital, DisplayStartBits) {
-  CardRig rig = Wd(WdChip::wd90c33, 1024);
+  CardRig rig = Wd("wd-90c33", 1024);
   rig.write(kGraphics, 0x0F, 0x05);
   rig.write(kCrtc, 0x29, 0x85);
   rig.write(kGraphics, 0x0D, 0x18);

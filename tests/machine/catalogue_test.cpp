@@ -42,7 +42,7 @@ TEST(Catalogue, EveryRowIsUsable) {
     bool default_listed = false;
     for (uint32_t size : entry.vram_sizes_kb) default_listed |= size == entry.default_vram_kb;
     EXPECT_TRUE(default_listed);
-    ASSERT_NE(entry.create, nullptr);
+    ASSERT_NE(entry.factory, nullptr);
     const std::unique_ptr<Card> card = entry.create(entry.default_vram_kb);
     ASSERT_NE(card, nullptr);
     // An option ROM: signature, length in 512-byte blocks, bytes summing to zero.

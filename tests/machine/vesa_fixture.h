@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "machine/bios/video_interrupt.h"
 #include "machine/cards/card.h"
 #include "machine/memory/address_space.h"
 #include "machine/memory/video_memory.h"
@@ -18,9 +19,9 @@
 
 namespace vpc::testing {
 
-inline constexpr uint16_t kVbeOk = 0x004F;
-inline constexpr uint16_t kVbeFailed = 0x014F;
-inline constexpr uint16_t kVbeInvalidInMode = 0x034F;
+inline constexpr uint16_t kVbeOk = vbe::kOk;
+inline constexpr uint16_t kVbeFailed = vbe::kFailed;
+inline constexpr uint16_t kVbeInvalidInMode = vbe::kInvalidInMode;
 
 struct Vbe {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, es = 0, di = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "machine/render/renderer.h"
 #include "machine/vga/standard_palette.h"
@@ -74,6 +75,64 @@ TEST(VgaDac, WholePaletteRoundTripsThroughThePorts) {
     EXPECT_EQ(pc.in(0x3C9), entry & 0x3F);
     EXPECT_EQ(pc.in(0x3C9), (entry >> 2) & 0x3F);
     EXPECT_EQ(pc.in(0x3C9), (255 - entry) & 0x3F);
+  }
+}
+
+// One address register serves both directions: 3C7h and 3C8h load it (choosing read or
+// write mode, which 3C7h reads back), every third data access moves it on, and 3C8h reads
+// where it stands.
+TEST(VgaDac, ReadAndWriteShareOneAddress) {
+  struct Step {
+    uint16_t port;
+    bool write;
+    uint8_t value;  // written, or expected when read
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"a colour read moves the address on",
+       {{0x3C8, true, 0x10},
+        {0x3C7, true, 0x10},
+        {0x3C8, false, 0x10},
+        {0x3C9, false, 0x01},
+        {0x3C9, false, 0x02},
+        {0x3C8, false, 0x10},
+        {0x3C9, false, 0x03},
+        {0x3C8, false, 0x11},
+        {0x3C7, false, 0x03}}},
+      {"data written after a read index goes to the read address",
+       {{0x3C7, true, 0x20},
+        {0x3C9, true, 0x07},
+        {0x3C9, true, 0x08},
+        {0x3C9, true, 0x09},
+        {0x3C8, false, 0x21},
+        {0x3C7, false, 0x03},
+        {0x3C7, true, 0x20},
+        {0x3C9, false, 0x07}}},
+      {"a write index then reads from the same address",
+       {{0x3C7, true, 0x10},
+        {0x3C9, false, 0x01},
+        {0x3C8, true, 0x10},
+        {0x3C7, false, 0x00},
+        {0x3C9, false, 0x01},
+        {0x3C9, false, 0x02},
+        {0x3C9, false, 0x03},
+        {0x3C8, false, 0x11}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VgaMachine pc;
+    pc.core.dac().setEntry(0x10, {0x01, 0x02, 0x03});
+    for (size_t step = 0; step < c.steps.size(); ++step) {
+      const Step& s = c.steps[step];
+      if (s.write) {
+        pc.out(s.port, s.value);
+      } else {
+        EXPECT_EQ(pc.in(s.port), s.value) << "step " << step;
+      }
+    }
   }
 }
 
