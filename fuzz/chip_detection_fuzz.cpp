@@ -2,9 +2,9 @@
 // never crashes or waits without end, reports 0 or 1 with a family name only on 1, and
 // leaves every register it wrote as it found it, but for the named leftovers: the Cirrus
 // Logic 54xx unlock key in SR06, the S3 register unlock in CR38, the ATI mach64 GR50/GR51
-// port window, the Chips & Technologies
-// XR enable (103h bit 7) and the Western Digital flat-panel unlock in CR34 (wherever the
-// unit's index bits let those writes land).
+// port window, the Chips & Technologies XR enable (103h bit 7), the Western Digital
+// flat-panel unlock in CR34 and the high nibble of SR10 that a rejecting Weitek probe
+// clears (wherever the unit's index bits let those writes land).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +30,7 @@ bool LeftAsTheProbeSetsIt(const fuzzing::BusRegister& r) {
   if (name == "CR38") return r.value == after_write(0x48);
   if (name == "GR50") return r.value == after_write(0xCE);  // ATI mach64 port window
   if (name == "GR51") return r.value == after_write(0x81);
+  if (name == "SR10") return r.value == after_write(r.before & 0x0F);  // Weitek rejection
   if (name == "port 103") return r.value == after_write(uint8_t(r.before | 0x80));
   // Unlocked, or locked again (00h) when the panel status asks for it.
   if (name == "CR34") return r.value == after_write(0xA6) || r.value == after_write(0x00);

@@ -7,6 +7,7 @@
 #include "machine/bios/system_bios.h"
 #include "machine/bios/video_bios.h"
 #include "machine/cards/catalogue.h"
+#include "machine/cards/micro_channel.h"
 #include "machine/cpu/callbacks.h"
 #include "machine/cpu/real_mode_cpu.h"
 #include "machine/cpu/stub_area.h"
@@ -82,6 +83,10 @@ VirtualPc::Devices::Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t
         VesaBiosDevices{vga, memory, video_bios, callbacks, stubs, descriptors});
     if (card->vesaPersonality() != nullptr) video_bios.setVesaBios(vesa_bios.get());
     video_bios.setVendorModes(vesa_bios.get());
+  }
+  if (MicroChannel* micro_channel = card->microChannel()) {
+    adapter_setup = std::make_unique<AdapterSetupBios>(*micro_channel);
+    system_bios.setExtension(adapter_setup.get());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "machine/bios/adapter_setup_bios.h"
 #include "machine/bios/keyboard_bios.h"
 #include "machine/bios/system_bios.h"
 #include "machine/bios/video_bios.h"
@@ -67,6 +68,8 @@ struct VirtualPc::Devices {
   DosServices dos;
   // Only on a card whose BIOS has the VESA extension (Card::vesaPersonality).
   std::unique_ptr<VesaBios> vesa_bios;
+  // Only on a Micro Channel machine (Card::microChannel): int 15h C400h-C402h.
+  std::unique_ptr<AdapterSetupBios> adapter_setup;
 
   MachineHost* host = nullptr;
   bool interrupt_flag = true;

@@ -12,6 +12,7 @@
 #include "svga/chips/register_access.h"
 #include "svga/chips/vga_crtc.h"
 #include "svga/chips/video_bios.h"
+#include "svga/chips/xga_routines.h"
 #include "svga/colour/colour_mixing.h"
 #include "svga/colour/colour_statistics.h"
 #include "svga/colour/conversion_build.h"

@@ -25,6 +25,7 @@ namespace vpc {
 
 class HiddenDacRegister;
 class VgaCore;
+class MicroChannel;
 
 enum class VgaUnit { sequencer, graphics, crtc, attribute };
 
@@ -100,6 +101,10 @@ class Card {
   virtual std::span<const uint8_t> romImage() const = 0;
   // Physical base of the linear framebuffer; 0 for a card without one.
   virtual uint32_t linearFramebufferBase() const { return 0; }
+
+  // The adapter setup of a Micro Channel machine whose display this card is, for the
+  // system BIOS (interrupt 15h C4xxh); nullptr on an ISA machine.
+  virtual MicroChannel* microChannel() { return nullptr; }
 
   // Vendor functions of the card's video BIOS (interrupt 10h), asked for every function the
   // standard BIOS does not have. Returns false when the card's BIOS does not know the

@@ -6,10 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string_view>
-#include <iterator>
 
 #include "machine/cards/catalogue.h"
 
@@ -30,16 +30,23 @@ std::unique_ptr<Card> CreateRowCard(size_t row, uint32_t vram_kb) {
   return std::make_unique<CardType>(rows[row].chip, vram_kb);
 }
 
-// The catalogue entries of `rows`, in their order.
-template <typename CardType, const auto& rows>
-constexpr auto CatalogueEntries() {
+// The catalogue entries of `rows`, in their order, each built by `factory` (a family whose
+// rows make cards of more than one class chooses the class there).
+template <const auto& rows>
+constexpr auto CatalogueEntriesBuiltBy(CardFactory factory) {
   std::array<CardEntry, std::size(rows)> entries{};
   for (size_t row = 0; row < entries.size(); ++row) {
     const CardListing listing{rows[row].name, rows[row].description, rows[row].default_vram_kb,
                               rows[row].vram_sizes_kb};
-    entries[row] = CardEntry{listing, &CreateRowCard<CardType, rows>, row};
+    entries[row] = CardEntry{listing, factory, row};
   }
   return entries;
+}
+
+// The catalogue entries of `rows`, in their order.
+template <typename CardType, const auto& rows>
+constexpr auto CatalogueEntries() {
+  return CatalogueEntriesBuiltBy<rows>(&CreateRowCard<CardType, rows>);
 }
 
 // The chip description of the row named `name`, or nullptr (for tests that change one of

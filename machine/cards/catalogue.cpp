@@ -9,8 +9,10 @@
 #include "machine/cards/cirrus_64xx.h"
 #include "machine/cards/cirrus_early.h"
 #include "machine/cards/compaq.h"
+#include "machine/cards/everex.h"
 #include "machine/cards/generic_vesa_card.h"
 #include "machine/cards/genoa.h"
+#include "machine/cards/hmc.h"
 #include "machine/cards/iit.h"
 #include "machine/cards/mxic.h"
 #include "machine/cards/ncr.h"
@@ -20,9 +22,13 @@
 #include "machine/cards/s3.h"
 #include "machine/cards/trident.h"
 #include "machine/cards/tseng.h"
+#include "machine/cards/umc.h"
 #include "machine/cards/vga_card.h"
 #include "machine/cards/video7.h"
+#include "machine/cards/weitek.h"
 #include "machine/cards/western_digital.h"
+#include "machine/cards/xbe.h"
+#include "machine/cards/xga.h"
 
 namespace vpc {
 namespace {
@@ -52,6 +58,12 @@ constexpr FamilyCards kFamilies[] = {
     TsengCards,
     Video7Cards,
     IitCards,
+    EverexCards,
+    UmcCards,
+    HmcCards,
+    WeitekCards,
+    XgaCards,
+    XbeCards,
 };
 
 std::vector<CardEntry> JoinFamilies() {

@@ -36,11 +36,12 @@ constexpr uint8_t kCr37Configuration = 0x37;
 constexpr uint8_t kCr3FOverflow = 0x3F;
 constexpr uint8_t kImaId = 0xEC;
 
-constexpr uint8_t kEightBitPath = 0x02;  // SR07 bit 1
-constexpr uint8_t kClockSelect2 = 0x02;  // CR24 / CR34 bit 1
-constexpr uint8_t kOffsetBit8 = 0x80;    // CR3F bit 7
-constexpr uint8_t kInterleaved = 0x80;   // CR32 bit 7
-constexpr uint8_t kMemoryStrap = 0x03;   // CR37 bits 0-1
+constexpr uint8_t kEightBitPath = 0x02;        // SR07 bit 1
+constexpr uint8_t kEt3000Sr07Reserved = 0x10;  // SR07 bit 4
+constexpr uint8_t kClockSelect2 = 0x02;        // CR24 / CR34 bit 1
+constexpr uint8_t kOffsetBit8 = 0x80;          // CR3F bit 7
+constexpr uint8_t kInterleaved = 0x80;         // CR32 bit 7
+constexpr uint8_t kMemoryStrap = 0x03;         // CR37 bits 0-1
 constexpr uint32_t kBankBytes = 0x10000;
 constexpr uint32_t kStartUnitBytes = 4;
 constexpr uint32_t kOffsetUnitBytes = 8;
@@ -309,9 +310,11 @@ class TsengCard final : public ExtendedCard {
     if (!AtLeastEt4000(variant_)) {
       // CR1B-CR22 horizontal/vertical overflow and interlace, CR23 extended start, CR24
       // compatibility control, CR25 overflow high; SR06 and SR07.
+      // SR07 bit 4 is reserved and holds nothing; the sequencer decodes index bits 0-2 only,
+      // so SR E7h is SR07 and a chip that keeps every bit at E7h and EEh is not this one.
       for (uint8_t index = 0x1B; index <= 0x25; ++index) crtc.define({index, 0x00, 0xFF, kUngated});
-      sequencer.define(
-          {{kSr06StateControl, 0x00, 0xFF, kUngated}, {kSr07AuxiliaryMode, 0x00, 0xFF, kUngated}});
+      sequencer.define({{kSr06StateControl, 0x00, 0xFF, kUngated},
+                        {kSr07AuxiliaryMode, 0x00, uint8_t(~kEt3000Sr07Reserved), kUngated}});
       return;
     }
     sequencer.define(

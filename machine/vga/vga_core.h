@@ -86,6 +86,7 @@ class VgaCore : public PortDevice {
   Card& card();
   const Card& card() const;
   AddressSpace& memory();
+  const Clock& clock() const { return clock_; }
   uint32_t videoMemorySize() const;
 
  private:

@@ -39,6 +39,12 @@ inline constexpr int32_t kFamilyOak87 = 37;
 inline constexpr int32_t kFamilyMach32 = 38;
 inline constexpr int32_t kFamilyXbe = 41;
 
+inline constexpr int32_t kFamilyEverex = 12;
+inline constexpr int32_t kFamilyWeitek = 31;
+inline constexpr int32_t kFamilyP9000 = 32;
+inline constexpr int32_t kFamilyUmc = 39;
+inline constexpr int32_t kFamilyHmc = 40;
+
 inline constexpr int kFamilyNameCount = 43;
 
 // Indexed by ChipFamily.

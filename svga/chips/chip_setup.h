@@ -34,4 +34,11 @@ void TsengSetup();
 void Video7Setup();
 void GenoaSetup();
 
+void EverexSetup();
+void UmcSetup();
+void HmcSetup();
+void WeitekSetup();
+void XgaSetup();
+void XbeSetup();
+
 }  // namespace svga

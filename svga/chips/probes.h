@@ -72,5 +72,23 @@ int ProbeTseng();
 // Video Seven, by the ID in CR1F; names and rejects the chips its set-up cannot drive.
 // Reads the memory size from the BIOS's 6F07h answer.
 int ProbeVideo7();
+// Everex boards on the Everex chip, known by their video BIOS answer to AX = 7000h.
+int ProbeEverex();
+// UMC 85C408: SR06 opens with ACh at 3BFh (and not with the Tseng key 03h).
+int ProbeUmc();
+// Hualon HMC86304.
+int ProbeHmc();
+// Weitek 5086/5186/5286, and P9000 boards by the "VIPER" text of their BIOS. Leaves a
+// Weitek chip unlocked: SR11 bit 5 moves only on the third SR11 write in a row, and the
+// restoring write is a single one.
+int ProbeWeitek();
+// XGA adapters on the system board and in the Micro Channel slots, through the system
+// BIOS's adapter setup (interrupt 15h C400h-C402h, port 94h for the system board); the
+// last adapter with a display sets the fields. Leaves each slot out of setup mode and the
+// interrupts of the adapters it took off (io + 4 = 00h).
+int ProbeXga();
+// Adapters the XGA BIOS extension of the video BIOS describes (4E00h, 4E01h); the last
+// one that answers sets the fields.
+int ProbeXbe();
 
 }  // namespace svga

@@ -16,6 +16,7 @@
 #include "svga/chips/chip_driver.h"
 #include "svga/chips/register_access.h"
 #include "svga/core/graphics_state.h"
+#include "svga/platform/ports.h"
 
 namespace chips_test {
 namespace {
@@ -119,9 +120,10 @@ TEST_F(DisplayStartTest, PictureStartsAtTheOffsetIncludingTheExtensionBits) {
 
 TEST_F(DisplayStartTest, InterruptsAreOnAgainAfterwards) {
   for (const char* card :
-       {"cirrus-gd5434", "wd-90c33", "ct-65530", "compaq-qv1024", "al-2101", "ahead-b",
-        "primus-2000", "rt-3105", "tr-8900cl", "s3-86c924", "s3-86c864", "ncr-77c22e", "mxic-86010",
-        "oak-077", "oak-087", "tseng-et4000", "video7-vram2", "genoa-6400"}) {
+       {"cirrus-gd5434", "wd-90c33",   "ct-65530",  "compaq-qv1024", "al-2101",      "ahead-b",
+        "primus-2000",   "rt-3105",    "tr-8900cl", "s3-86c924",     "s3-86c864",    "ncr-77c22e",
+        "mxic-86010",    "oak-077",    "oak-087",   "tseng-et4000",  "video7-vram2", "genoa-6400",
+        "everex-ev657",  "umc-85c408", "hmc-86304", "weitek-5186"}) {
     SCOPED_TRACE(card);
     start(card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);
@@ -280,6 +282,67 @@ TEST_F(DisplayStartTest, CompaqSimplestBankFollowsASplitWindow) {
     chip_driver.chipWriteBank(c.bank);
     EXPECT_EQ(svga::readIndexed(0x3CE, 0x45), c.bank & 0xFF);
     EXPECT_EQ(svga::readIndexed(0x3CE, 0x46), c.gr46);
+  }
+}
+
+// --- Everex, UMC, HMC, Weitek: in the chip's own 256-colour mode, as its BIOS sets it ---
+
+struct PackedStartCase {
+  const char* card;
+  std::function<void()> packed_mode;  // what the BIOS mode set leaves
+  std::vector<uint32_t> offsets;
+  std::vector<uint32_t> widths;
+};
+
+void EverexPackedMode() { svga::setIndexedBits(0x3C4, 0x08, 0x04); }
+
+void UmcPackedMode() {
+  svga::OutByte(0x3BF, 0xAC);
+  svga::setIndexedBits(0x3C4, 0x08, 0x01);
+}
+
+// Unlocked, SR12 bit 0, and the CRTC in word mode.
+void WeitekPackedMode() {
+  const uint8_t protection = svga::readIndexed(0x3C4, 0x11);
+  svga::writeIndexed(0x3C4, 0x11, protection);
+  svga::writeIndexed(0x3C4, 0x11, protection);
+  svga::writeIndexed(0x3C4, 0x11, protection & ~0x20);
+  svga::setIndexedBits(0x3C4, 0x12, 0x01);
+  svga::clearIndexedBits(0x3D4, 0x14, 0x40);
+  svga::clearIndexedBits(0x3D4, 0x17, 0x40);
+}
+
+TEST_F(DisplayStartTest, StartAndLineLengthInTheChipsOwnMode) {
+  const std::initializer_list<PackedStartCase> cases = {
+      // Eight-byte start units: CR33 bit 1 is offset bit 19.
+      {"umc-85c408", UmcPackedMode, {0x80000, 0xFFFF8, 0x40008, 0x10}, {1024, 800}},
+      // SRE7 bit 0 (eight-byte units) picks the 20-bit routine, SRED bit 0 = offset bit 19.
+      {"hmc-86304", [] { svga::setIndexedBits(0x3C4, 0xE7, 0x01); }, {0x40000, 0x7FFF8}, {640}},
+      // Without it, four-byte units: SRED bit 0 = offset bit 18.
+      {"hmc-86304", [] {}, {0x40000, 0x7FFFC, 0x4}, {1000}},
+      {"everex-ev657", EverexPackedMode, {0x3FFFC, 0x12340}, {640, 1000}},
+      // Word mode: "K4" line lengths, the start within the VGA's 18 bits.
+      {"weitek-5186", WeitekPackedMode, {0x3FFFC, 0x12340}, {1000, 640, 1020}},
+      {"weitek-p9000", WeitekPackedMode, {0x20000}, {800}},
+  };
+  for (const PackedStartCase& c : cases) {
+    SCOPED_TRACE(c.card);
+    start(c.card);
+    c.packed_mode();
+    ASSERT_EQ(svga::SetBankingMethod(0), 0);
+    for (uint32_t offset : c.offsets) {
+      SCOPED_TRACE(offset);
+      if (chip_driver.displayStartBits != 0) {
+        ASSERT_LT(offset, 1u << chip_driver.displayStartBits);
+      }
+      chip_driver.displayStartRoutine(offset);
+      expectPictureAt(offset);
+    }
+    for (uint32_t width : c.widths) {
+      SCOPED_TRACE(width);
+      chip_driver.scanlineRoutine(width);
+      EXPECT_EQ(display().line_bytes, width);
+    }
   }
 }
 

@@ -178,7 +178,16 @@ INSTANTIATE_TEST_SUITE_P(
         MethodCase{"video7-vram2", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
         MethodCase{"video7-vram2", 1024, 2, 0x10000, 0x10000, 0xA0000, 0},
         MethodCase{"genoa-6400", 512, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
-        MethodCase{"genoa-6400", 512, 2, 0x10000, 0x10000, 0xA0000, 0}),
+        MethodCase{"genoa-6400", 512, 2, 0x10000, 0x10000, 0xA0000, 0},
+        // Everex, UMC, HMC and Weitek ignore the methods: 64 KB banks in 64 KB units, a
+        // read and a write bank where the chip has them (UMC SR06, Weitek 3CDh nibbles).
+        MethodCase{"everex-ev657", 256, 0, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"umc-85c408", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"umc-85c408", 1024, 2, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"hmc-86304", 512, 3, 0x10000, 0x10000, 0xA0000, 0},
+        MethodCase{"weitek-5186", 1024, 0, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"weitek-5186", 1024, 2, 0x10000, 0x10000, 0xA0000, kSeparate},
+        MethodCase{"weitek-p9000", 2048, 0, 0x10000, 0x10000, 0xA0000, 0}),
     MethodCaseName);
 
 TEST_F(BankMethodTest, DisplayStartBitsFollowTheChip) {
@@ -194,7 +203,9 @@ TEST_F(BankMethodTest, DisplayStartBitsFollowTheChip) {
         Case{"ahead-a", 20},       Case{"primus-2000", 21},   Case{"rt-3105", 20},
         Case{"tr-8900c", 19},      Case{"tr-8900cl", 21},     Case{"s3-86c924", 20},
         Case{"s3-86c801", 21},     Case{"ncr-77c32blt", 22},  Case{"mxic-86000", 20},
-        Case{"oak-067", 21},       Case{"oak-083", 22}}) {
+        Case{"oak-067", 21},       Case{"oak-083", 22},       Case{"everex-ev657", 18},
+        Case{"umc-85c408", 20},    Case{"hmc-86304", 19},     Case{"weitek-5186", 0},
+        Case{"weitek-p9000", 0}}) {
     SCOPED_TRACE(c.card);
     start(c.card);
     ASSERT_EQ(svga::SetBankingMethod(0), 0);

@@ -53,6 +53,9 @@ void NcrBiosWindows() {
   svga::writeIndexed(0x3C4, 0x05, 0x01);
   svga::writeIndexed(0x3C4, 0x1E, 0x14);
 }
+// The Everex chip takes its bank bits only in its 256-colour mode (SR08 bit 2), which its
+// BIOS turns on with the mode.
+void EverexPackedMode() { svga::setIndexedBits(0x3C4, 0x08, 0x04); }
 
 void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.card << " method " << c.method; }
 
@@ -180,7 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"tseng-et3000", 512, 0}, WindowCase{"tseng-et4000", 1024, 0},
         WindowCase{"tseng-et4000w32p", 2048, 0}, WindowCase{"video7-vram2", 1024, 0},
         WindowCase{"video7-vram2", 1024, 2}, WindowCase{"genoa-6400", 512, 0},
-        WindowCase{"genoa-6400", 512, 2}),
+        WindowCase{"genoa-6400", 512, 2},
+        // Everex, UMC, HMC, Weitek.
+        WindowCase{"everex-ev657", 256, 0, EverexPackedMode}, WindowCase{"umc-85c408", 1024, 0},
+        WindowCase{"umc-85c408", 1024, 2}, WindowCase{"hmc-86304", 512, 0},
+        WindowCase{"weitek-5186", 1024, 0}, WindowCase{"weitek-5286", 1024, 2},
+        WindowCase{"weitek-p9000", 2048, 0}),
     WindowCaseName);
 
 }  // namespace

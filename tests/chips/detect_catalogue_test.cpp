@@ -53,6 +53,12 @@ const ChipSetupRoutine kTseng = svga::TsengSetup;
 const ChipSetupRoutine kAti = svga::AtiSetup;
 const ChipSetupRoutine kGenoa = svga::GenoaSetup;
 const ChipSetupRoutine kV7 = svga::Video7Setup;
+const ChipSetupRoutine kEvx = svga::EverexSetup;
+const ChipSetupRoutine kUmc = svga::UmcSetup;
+const ChipSetupRoutine kHmc = svga::HmcSetup;
+const ChipSetupRoutine kWtk = svga::WeitekSetup;
+const ChipSetupRoutine kXga = svga::XgaSetup;
+const ChipSetupRoutine kXbe = svga::XbeSetup;
 
 // A subversion of 0 where the accepting probe reads no ID of its own: the early-Cirrus probe
 // before it read CR1F, which these chips do not decode.
@@ -245,6 +251,30 @@ const std::map<std::string, Expected> kExpected = {
     {"video7-216d", {1, 6, 347, 0x7763, 1024, kV7, k0F, "Video7"}},
     {"video7-216e", {1, 6, 348, 0x7764, 1024, kV7, k0F, "Video7"}},
     {"video7-216f", {1, 6, 349, 0x7765, 1024, kV7, k0F, "Video7"}},
+    {"everex-ev657", {1, 12, 430, 0, 256, kEvx, k0F, "Everex"}},
+    // The BIOS answers with board 673h / 629h (DX = 6730h / 6290h): left to other probes.
+    {"everex-ev673", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"everex-ev629", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    {"umc-85c408", {1, 39, 390, 0, 1024, kUmc, k0F, "UMC"}},
+    {"hmc-86304", {1, 40, 420, 0, 512, kHmc, k0F, "HMC"}},
+    {"weitek-5086", {1, 31, 361, 0, 256, kWtk, k0F, "Weitek"}},
+    {"weitek-5186", {1, 31, 362, 1, 256, kWtk, k0F, "Weitek"}},
+    {"weitek-5286", {1, 31, 363, 2, 256, kWtk, k0F, "Weitek"}},
+    // "VIPER" in the BIOS and the 1DAAh call: the P9000, or (AH bit 4) a rejection with
+    // family 0 and the VGA chip's code left behind.
+    {"weitek-p9000", {1, 32, 365, 1, 256, kWtk, k0F, "P9000"}},
+    // (the later probes overwrite the subversion).
+    {"weitek-p9100", {0, 0, 363, 0, 256, nullptr, 0, ""}},
+    // XGA: 8FDBh "XGA Org", 8FDAh "XGA NI", and 8FD8h taken without a code; the last
+    // adapter with a display decides; one without (monitor ID 0Fh) is passed over.
+    {"xga", {1, 33, 380, 0, 256, kXga, k07, "XGA"}},
+    {"xga-2", {1, 33, 381, 0, 256, kXga, k07, "XGA"}},
+    {"xga-8fd8", {1, 33, 0, 0, 256, kXga, k07, "XGA"}},
+    {"xga-pair", {1, 33, 381, 0, 256, kXga, k07, "XGA"}},
+    {"xga-no-display", {0, 0, 0, 0, 256, nullptr, 0, ""}},
+    // XBE: code 91 has no full name; the subversion is the extension's version.
+    {"xbe", {1, 41, 91, 0x0100, 1024, kXbe, k07, "XBE"}},
+    {"xbe-pair", {1, 41, 91, 0x0100, 1024, kXbe, k07, "XBE"}},
 };
 
 class DetectCatalogueTest : public ::testing::TestWithParam<vpc::CardEntry> {};

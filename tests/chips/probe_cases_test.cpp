@@ -58,6 +58,12 @@ TEST_F(ProbeCasesTest, ProbesRunInTheirFixedPlaces) {
       {12, svga::ProbeGenoa},
       {22, svga::ProbeTseng},
       {23, svga::ProbeVideo7},
+      {10, svga::ProbeEverex},
+      {11, svga::ProbeUmc},
+      {13, svga::ProbeHmc},
+      {24, svga::ProbeWeitek},
+      {25, svga::ProbeXga},
+      {26, svga::ProbeXbe},
   };
   for (const Place& place : places)
     EXPECT_EQ(order[place.step - 1].probe, place.probe) << place.step;
@@ -138,7 +144,10 @@ TEST_F(ProbeCasesTest, RejectedCirrus64LeavesItsCodeAndTheNextProbesRun) {
   EXPECT_EQ(chip_identity.ChipFamily, 0);
   EXPECT_EQ(chip_identity.chipSetup, nullptr);
   EXPECT_EQ(chip_identity.ChipFamilyName[0], '\0');
-  EXPECT_EQ(bench.video_calls.size(), 1u) << "the Chips & Technologies probe asked its BIOS";
+  const bool asked_chips_bios = std::any_of(
+      bench.video_calls.begin(), bench.video_calls.end(),
+      [](const svga::RealModeCallStruct& call) { return (call.eax & 0xFFFF) == 0x5F00; });
+  EXPECT_TRUE(asked_chips_bios) << "the Chips & Technologies probe asked its BIOS";
   // The last probe of all (Cirrus Logic 54xx) wrote SR06 := 00h.
   const bool last_probe_ran =
       std::any_of(bench.log.begin(), bench.log.end(), [](const PortAccess& a) {
@@ -330,6 +339,109 @@ TEST_F(ProbeCasesTest, FamilyNameDescribesTheLatestDetection) {
   attach("vga");
   EXPECT_EQ(DetectChipset(), 0);
   EXPECT_STREQ(chip_identity.ChipFamilyName, "");
+}
+
+// --- Everex, UMC, HMC, Weitek ---------------------------------------------------------
+
+// The Everex board answers 7000h with its board number in DX bits 4-15; boards on other
+// vendors' chips are left to their probes, whatever the revision nibble says.
+TEST_F(ProbeCasesTest, EverexBoardNumbersAndMemoryCodes) {
+  struct Case {
+    uint32_t al, ch, dx;
+    int result, memory_kb;
+  };
+  for (const Case& c : {Case{0x70, 0x00, 0x6570, 1, 256}, Case{0x70, 0x40, 0x6571, 1, 512},
+                        Case{0x70, 0x80, 0x1230, 1, 1024}, Case{0x70, 0xC0, 0x6570, 1, 2048},
+                        Case{0x70, 0x3F, 0x6570, 1, 256}, Case{0x71, 0x40, 0x6570, 0, 256},
+                        Case{0x70, 0x40, 0x6290, 0, 256}, Case{0x70, 0x40, 0x629F, 0, 256},
+                        Case{0x70, 0x40, 0x6780, 0, 256}, Case{0x70, 0x40, 0x2360, 0, 256},
+                        Case{0x70, 0x40, 0x6200, 0, 256}, Case{0x70, 0x40, 0x6735, 0, 256}}) {
+    SCOPED_TRACE(c.dx);
+    ChipBench& bench = attach("everex-ev657");
+    bench.on_video_interrupt = [c](svga::RealModeCallStruct& call) {
+      if ((call.eax & 0xFFFF) != 0x7000 || (call.ebx & 0xFFFF) != 0) return;
+      call.eax = 0x7000 | c.al;
+      call.ecx = c.ch << 8;
+      call.edx = c.dx;
+    };
+    chip_identity = {};
+    EXPECT_EQ(DetectChipset(), c.result);
+    EXPECT_EQ(chip_identity.ChipId, c.result ? 430 : 0);
+    EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb);
+  }
+}
+
+// The memory strap, and the key latch given back what reading it gave.
+TEST_F(ProbeCasesTest, UmcMemoryAndTheKeyLatch) {
+  struct Case {
+    uint32_t vram_kb;
+    int memory_kb;
+  };
+  for (const Case& c : {Case{256, 256}, Case{512, 512}, Case{1024, 1024}}) {
+    ChipBench& bench = attach(vpc::FindCard("umc-85c408")->create(c.vram_kb), c.vram_kb);
+    chip_identity.VideoMemoryKb = 256;
+    EXPECT_EQ(svga::ProbeUmc(), 1);
+    EXPECT_EQ(chip_identity.VideoMemoryKb, c.memory_kb);
+    ASSERT_FALSE(bench.log.empty());
+    const PortAccess& last = bench.log.back();
+    EXPECT_TRUE(last.access == Access::write && last.port == 0x3BF && last.value == 0xFF)
+        << "the latch got back what reading it gave";
+  }
+}
+
+TEST_F(ProbeCasesTest, HmcMemoryFromTheConfigurationBit) {
+  for (uint32_t vram_kb : {256u, 512u}) {
+    attach(vpc::FindCard("hmc-86304")->create(vram_kb), vram_kb);
+    ASSERT_EQ(DetectChipset(), 1);
+    EXPECT_EQ(chip_identity.ChipId, 420);
+    EXPECT_EQ(chip_identity.VideoMemoryKb, int(vram_kb));
+  }
+}
+
+// A chip that fails the Weitek test gets the unlock sequence and SR10 &= 0Fh once more, and
+// SR11 back as it was.
+TEST_F(ProbeCasesTest, WeitekRejectionTouchesSr10AndSr11Only) {
+  ChipBench& bench = attach("vga");
+  bench.log.clear();
+  EXPECT_EQ(svga::ProbeWeitek(), 0);
+  std::vector<uint16_t> words;
+  for (const PortAccess& access : bench.log) {
+    if (access.access == Access::write && access.word) words.push_back(access.word_value & 0xFF);
+  }
+  for (uint16_t index : words)
+    EXPECT_TRUE(index == 0x10 || index == 0x11 || index == 0x12) << index;
+  EXPECT_EQ(chip_identity.ChipFamily, 0);
+  EXPECT_EQ(chip_identity.chipSetup, nullptr);
+}
+
+TEST_F(ProbeCasesTest, WeitekViperTextAndBoardCall) {
+  struct Case {
+    const char* card;
+    uint32_t ah;  // the 1DAAh answer, or none
+    bool answer;
+    int result, family, chip_id;
+  };
+  for (const Case& c :
+       {Case{"weitek-p9000", 0x04, true, 1, 32, 365}, Case{"weitek-p9000", 0x14, true, 0, 0, 362},
+        Case{"weitek-p9000", 0xEF, true, 1, 32, 365},
+        // No answer: AX stays 1DAAh, whose AH has bit 4 set.
+        Case{"weitek-p9000", 0, false, 0, 0, 362}, Case{"weitek-5186", 0x04, true, 1, 31, 362}}) {
+    SCOPED_TRACE(::testing::Message() << c.card << " " << c.ah);
+    ChipBench& bench = attach(c.card);
+    bench.on_video_interrupt = [c](svga::RealModeCallStruct& call) {
+      if ((call.eax & 0xFFFF) == 0x1DAA && (call.ebx & 0xFFFF) == 0xFDEC && c.answer) {
+        call.eax = c.ah << 8;
+      }
+    };
+    chip_identity = {};
+    EXPECT_EQ(svga::ProbeWeitek(), c.result);
+    EXPECT_EQ(chip_identity.ChipFamily, c.family);
+    EXPECT_EQ(chip_identity.ChipId, c.chip_id);
+    const bool asked = std::any_of(
+        bench.video_calls.begin(), bench.video_calls.end(),
+        [](const svga::RealModeCallStruct& call) { return (call.eax & 0xFFFF) == 0x1DAA; });
+    EXPECT_EQ(asked, std::string(c.card) == "weitek-p9000") << "only a BIOS with the text";
+  }
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include "machine/cards/cirrus_64xx.h"
 #include "machine/cards/cirrus_early.h"
 #include "machine/cards/compaq.h"
+#include "machine/cards/everex.h"
 #include "machine/cards/generic_vesa_card.h"
 #include "machine/cards/genoa.h"
+#include "machine/cards/hmc.h"
 #include "machine/cards/iit.h"
 #include "machine/cards/mxic.h"
 #include "machine/cards/ncr.h"
@@ -26,9 +28,13 @@
 #include "machine/cards/s3.h"
 #include "machine/cards/trident.h"
 #include "machine/cards/tseng.h"
+#include "machine/cards/umc.h"
 #include "machine/cards/vga_card.h"
 #include "machine/cards/video7.h"
+#include "machine/cards/weitek.h"
 #include "machine/cards/western_digital.h"
+#include "machine/cards/xbe.h"
+#include "machine/cards/xga.h"
 #include "register_survey.h"
 
 namespace vpc::testing {
@@ -113,7 +119,8 @@ TEST(RegisterSurvey, CoversTheWholeCatalogue) {
   // Families merged after the survey was written; each is to get its table here. Listed
   // so that a family that is neither surveyed nor named as waiting still fails the check.
   for (const std::span<const CardEntry> family :
-       {AtiCards(), GenoaCards(), TsengCards(), Video7Cards()}) {
+       {AtiCards(), GenoaCards(), TsengCards(), Video7Cards(), EverexCards(), UmcCards(),
+        HmcCards(), WeitekCards(), XgaCards(), XbeCards()}) {
     for (const CardEntry& card : family) surveyed.insert(card.name);
   }
   for (const CardEntry& card : CardCatalogue()) EXPECT_TRUE(surveyed.count(card.name)) << card.name;
