@@ -44,10 +44,10 @@ bool Overlap(const uint8_t* first, const uint8_t* second, int64_t bytes) {
   return a < b + static_cast<uint64_t>(bytes) && b < a + static_cast<uint64_t>(bytes);
 }
 
-// One row, as memmove: the short forms of CopyBytes load the whole row before they store
-// it, so they are safe for overlapping rows; longer overlapping rows go to memmove.
+// One row, as memmove: from 4 to 64 bytes CopyBytes loads the whole row before it stores
+// it, so it is safe for overlapping rows; other overlapping rows go to memmove.
 [[gnu::always_inline]] inline void MoveRow(uint8_t* dest, const uint8_t* source, size_t bytes) {
-  if (bytes <= 64 || !Overlap(dest, source, static_cast<int64_t>(bytes))) {
+  if ((bytes >= 4 && bytes <= 64) || !Overlap(dest, source, static_cast<int64_t>(bytes))) {
     CopyBytes(dest, source, bytes);
   } else {
     std::memmove(dest, source, bytes);
