@@ -1,13 +1,13 @@
 # Installing the package: the static libraries, the public headers under include/svga/,
-# svgatest, the docs, a CMake package (find_package(svga) gives svga::svga and svga::vpc)
-# and pkg-config files (svga, svga-vpc).
+# svgatest, the docs, a CMake package (find_package(svga) gives svga::svga, svga::import and
+# svga::vpc) and pkg-config files (svga, svga-import, svga-vpc).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # The public headers: the umbrella and the start on the virtual PC, and every library
 # header they include, followed to the end. Everything else under svga/ stays internal.
 function(svga_public_headers out)
-  set(pending svga/svga.h svga/vpc.h)
+  set(pending svga/svga.h svga/vpc.h svga/import.h)
   set(found)
   while(pending)
     list(POP_FRONT pending header)
@@ -28,10 +28,11 @@ function(svga_install)
   set_target_properties(vpc PROPERTIES OUTPUT_NAME svga_vpc EXPORT_NAME vpc)
   set_target_properties(machine PROPERTIES OUTPUT_NAME svga_machine)
   set_target_properties(frontends PROPERTIES OUTPUT_NAME svga_frontends)
-  foreach(target svga vpc machine frontends)
+  set_target_properties(svga_import PROPERTIES EXPORT_NAME import)
+  foreach(target svga svga_import vpc machine frontends)
     target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   endforeach()
-  install(TARGETS svga vpc machine frontends EXPORT svgaTargets
+  install(TARGETS svga svga_import vpc machine frontends EXPORT svgaTargets
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
   install(TARGETS svgatest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -60,14 +61,14 @@ function(svga_install)
           DESTINATION ${package_dir})
 
   if(SDL2_FOUND)
-    set(SVGA_VPC_REQUIRES "svga libpng sdl2")
+    set(SVGA_VPC_REQUIRES "svga-import svga libpng sdl2")
   else()
-    set(SVGA_VPC_REQUIRES "svga libpng")
+    set(SVGA_VPC_REQUIRES "svga-import svga libpng")
   endif()
   # The .pc files find the package from where they lie, so the prefix can move.
   file(RELATIVE_PATH SVGA_PC_TO_INCLUDEDIR /${CMAKE_INSTALL_LIBDIR}/pkgconfig
        /${CMAKE_INSTALL_INCLUDEDIR})
-  foreach(pc svga svga-vpc)
+  foreach(pc svga svga-import svga-vpc)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/package/${pc}.pc.in ${PROJECT_BINARY_DIR}/package/${pc}.pc
                    @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/package/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

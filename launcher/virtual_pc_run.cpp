@@ -23,6 +23,7 @@
 #include "launcher/streamed_script.h"
 #include "machine/cards/catalogue.h"
 #include "machine/virtual_pc.h"
+#include "svga/import.h"
 #include "svga/svga.h"
 #ifdef SVGA_HAVE_SDL2
 #include "frontends/window_frontend.h"
@@ -234,6 +235,8 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
   // A fresh machine gets a library that remembers nothing of any earlier one.
   svga::ResetLibraryState();
   svga::AttachMachine(pc.get());
+  // Pictures in the formats people have (PNG, BMP) load through ImportImage.
+  svga::RegisterPictureImporters();
 
   const int result = program.run();
 
