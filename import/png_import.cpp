@@ -37,6 +37,9 @@ void ReadFromBuffer(png_structp png, png_bytep out, png_size_t count) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+// Errors end the decoding without a word: the importer's result says it was refused.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 // Everything the decoding allocates, so that the caller can free it after a long jump.
 struct PngDecode {
   png_structp png = nullptr;
@@ -119,6 +122,8 @@ int32_t Decode(PngDecode& state, BufferReader& reader) {
   for (png_uint_32 y = 0; y < height; ++y) state.rows[y] = pixels + int64_t{y} * row_bytes;
   state.result = kPictureBroken;
   png_read_image(state.png, state.rows);
+  // The rest of the file too: a file cut short after its pixels is still cut short.
+  png_read_end(state.png, nullptr);
   return kPictureDone;
 }
 
@@ -128,7 +133,7 @@ int32_t ImportPngBytes(const uint8_t* bytes, std::size_t size, const char* name)
   if (!picture::ImageNameFree(name)) return kPictureNameTaken;
   if (bytes == nullptr || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return kPictureOtherFormat;
   PngDecode state;
-  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
   if (state.png != nullptr) state.info = png_create_info_struct(state.png);
   if (state.info == nullptr) {
     png_destroy_read_struct(&state.png, nullptr, nullptr);
