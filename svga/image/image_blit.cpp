@@ -5,6 +5,18 @@
 
 #include "svga/draw/copy_run.h"
 
+// Row copies between separate areas are compiled for processors with 64- and 32-byte
+// vector moves and for the rest; the loader picks one. (Clang, which builds the fuzz
+// targets, gets the plain form.)
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
+#if __has_attribute(target_clones)
+#define ROW_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
+#endif
+#endif
+#ifndef ROW_CLONES
+#define ROW_CLONES
+#endif
+
 namespace svga {
 namespace {
 
@@ -51,6 +63,68 @@ bool Overlap(const uint8_t* first, const uint8_t* second, int64_t bytes) {
     CopyBytes(dest, source, bytes);
   } else {
     std::memmove(dest, source, bytes);
+  }
+}
+
+// The lowest and one past the highest byte that rows of `bytes` at `first` with `step`
+// between them touch.
+struct ByteSpan {
+  uintptr_t low;
+  uintptr_t high;
+};
+ByteSpan RowsSpan(const uint8_t* first, int32_t step, const RowCopy& copy) {
+  const int64_t reach = int64_t{step} * (copy.rows - 1);
+  const auto start = reinterpret_cast<uintptr_t>(first);
+  const uintptr_t low = reach < 0 ? start - static_cast<uintptr_t>(-reach) : start;
+  const uintptr_t high = (reach > 0 ? start + static_cast<uintptr_t>(reach) : start) +
+                         static_cast<uintptr_t>(copy.bytes_per_row);
+  return {low, high};
+}
+
+bool RowsOverlap(const uint8_t* source, const uint8_t* dest, const RowCopy& copy) {
+  const ByteSpan from = RowsSpan(source, copy.source_step, copy);
+  const ByteSpan to = RowsSpan(dest, copy.dest_step, copy);
+  return from.low < to.high && to.low < from.high;
+}
+
+// Every row through `move`, the steps applied after each. The description is copied into
+// locals first: read through the reference, every store of a row could alias it, and each
+// row would wait for the store before it.
+template <class Move>
+[[gnu::always_inline]] inline void EachRow(const uint8_t* source, uint8_t* dest,
+                                           const RowCopy& copy, Move move) {
+  const int64_t source_step = copy.source_step;
+  const int64_t dest_step = copy.dest_step;
+  for (int32_t rows = copy.rows; rows > 0; --rows) {
+    move(dest, source);
+    source += source_step;
+    dest += dest_step;
+  }
+}
+
+// Rows of two separate areas (two images, or parts of one that do not meet): the row move
+// is chosen once for the row length, so a sprite row is one or two vector moves and no
+// call. Compiled for processors with 64- and 32-byte vector moves as well; the loader
+// picks one.
+ROW_CLONES void CopySeparateRows(const uint8_t* source, uint8_t* dest, const RowCopy& copy) {
+  using namespace copy_detail;
+  using Group64 = uint8_t __attribute__((vector_size(64)));
+  const auto bytes = static_cast<size_t>(copy.bytes_per_row);
+  if (copy.source_step == copy.bytes_per_row && copy.dest_step == copy.bytes_per_row) {
+    // Whole rows of both (a full-width copy): one run.
+    std::memcpy(dest, source, bytes * static_cast<size_t>(copy.rows));
+  } else if (bytes == 64) {
+    EachRow(source, dest, copy,
+            [](uint8_t* to, const uint8_t* from) { MoveGroup<Group64>(to, from); });
+  } else if (bytes >= 32 && bytes < 64) {
+    EachRow(source, dest, copy,
+            [bytes](uint8_t* to, const uint8_t* from) { CopyTwoGroups<Group32>(to, from, bytes); });
+  } else if (bytes >= 16 && bytes < 32) {
+    EachRow(source, dest, copy,
+            [bytes](uint8_t* to, const uint8_t* from) { CopyTwoGroups<Group16>(to, from, bytes); });
+  } else {
+    EachRow(source, dest, copy,
+            [bytes](uint8_t* to, const uint8_t* from) { CopyBytes(to, from, bytes); });
   }
 }
 
@@ -201,15 +275,11 @@ int32_t BlitImageRect24(const ImageRecord* source, ImageRecord* dest, int32_t sx
 
 void CopyRows(const uint8_t* source, uint8_t* dest, const RowCopy& copy) {
   if (copy.bytes_per_row <= 0 || copy.rows <= 0 || source == dest) return;
-  const auto bytes = static_cast<size_t>(copy.bytes_per_row);
-  // Whole rows of two separate blocks (a full-width copy between images): one move.
-  const bool packed =
-      copy.source_step == copy.bytes_per_row && copy.dest_step == copy.bytes_per_row;
-  const int64_t total = int64_t{copy.bytes_per_row} * copy.rows;
-  if (packed && !Overlap(source, dest, total)) {
-    std::memcpy(dest, source, static_cast<size_t>(total));
+  if (!RowsOverlap(source, dest, copy)) {
+    CopySeparateRows(source, dest, copy);
     return;
   }
+  const auto bytes = static_cast<size_t>(copy.bytes_per_row);
   for (int32_t row = 0; row < copy.rows; ++row) {
     MoveRow(dest, source, bytes);
     source += copy.source_step;
