@@ -125,6 +125,26 @@ int32_t ConvertFrom8(const char* source, const char* dest, int32_t to,
       });
 }
 
+// 24 bits into table cells, four pixels (twelve bytes, three words) per step: the table
+// look-ups are independent, so they overlap.
+void CellsOfRgbPixels(const ImageRecord* source, ImageRecord* made, const ConversionTable& table) {
+  const uint8_t* in = ir::Pixels(source);
+  uint8_t* out = ir::Pixels(made);
+  const int64_t count = PixelCount(source);
+  int64_t i = 0;
+  for (; i + 4 <= count; i += 4, in += 12) {
+    uint32_t w0, w1, w2;
+    std::memcpy(&w0, in, 4);
+    std::memcpy(&w1, in + 4, 4);
+    std::memcpy(&w2, in + 8, 4);
+    out[i] = table.index[CellOfRgb(w0)];
+    out[i + 1] = table.index[CellOfRgb(w0 >> 24 | w1 << 8)];
+    out[i + 2] = table.index[CellOfRgb(w1 >> 16 | w2 << 16)];
+    out[i + 3] = table.index[CellOfRgb(w2 >> 8)];
+  }
+  for (; i < count; ++i, in += 3) out[i] = table.index[CellOfRgb(RgbAt(in))];
+}
+
 // Into 8 bits through the conversion table of the target palette.
 template <Format From>
 int32_t ConvertThroughTable(const char* source, const char* dest, const char* palette, int32_t from,
@@ -181,7 +201,13 @@ int32_t Convert24To16(const char* source, const char* dest, const char*) {
 }
 
 int32_t Convert24To8(const char* source, const char* dest, const char* palette) {
-  return ConvertThroughTable<Format::rgb24>(source, dest, palette, 24, CellOfRgb);
+  ImageRecord* image = nullptr;
+  if (const int32_t result = conversion::TakeSource(source, 24, image)) return result;
+  const ConversionTable* table = GetConversionTable(palette, 0);
+  if (table == nullptr) return kConvertNoTargetPalette;
+  return conversion::Produce(
+      source, dest, image, 8, palette,
+      [&](const ImageRecord* in, ImageRecord* out) { CellsOfRgbPixels(in, out, *table); });
 }
 
 int32_t Convert16To8(const char* source, const char* dest, const char* palette) {
