@@ -1,5 +1,6 @@
 #include "machine/vga/vga_core.h"
 
+#include "machine/vga/character_generator.h"
 #include "machine/vga/hidden_dac.h"
 #include "machine/vga/standard_modes.h"
 #include "machine/vga/vga_registers.h"
@@ -215,8 +216,10 @@ void VgaCore::storeStandard(VgaUnit unit, uint8_t index, uint8_t value) {
 
 void VgaCore::afterIndexedWrite(VgaUnit unit, uint8_t index) {
   if (unit == VgaUnit::crtc || unit == VgaUnit::sequencer) timing_stale_ = true;
-  if ((unit == VgaUnit::graphics && index == vga::kGrMiscellaneous) ||
-      (unit == VgaUnit::sequencer && index == vga::kSrMemoryMode))
+  // The memory map, and the plane selection that points the window at plane 2.
+  if ((unit == VgaUnit::graphics && (index == vga::kGrMiscellaneous || index == vga::kGrMode ||
+                                     index == vga::kGrReadMapSelect)) ||
+      (unit == VgaUnit::sequencer && (index == vga::kSrMemoryMode || index == vga::kSrMapMask)))
     windowMapChanged();
 }
 
@@ -308,7 +311,10 @@ bool VgaCore::loadStandardMode(uint8_t mode) {
 void VgaCore::windowMapChanged() {
   timing_stale_ = true;
   WindowMap map;
-  if (subsystem_enable_ & 0x01) card_.windowMap(*this, map);
+  if (subsystem_enable_ & 0x01) {
+    card_.windowMap(*this, map);
+    SelectPlane2Window(*this, map);
+  }
   memory_.setWindowMap(map);
 }
 
