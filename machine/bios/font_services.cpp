@@ -1,5 +1,6 @@
 #include "machine/bios/font_services.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "machine/bios/bios_data_area.h"
@@ -24,7 +25,9 @@ uint32_t Linear(uint16_t segment, uint16_t offset) { return uint32_t(segment) * 
 }  // namespace
 
 void FontServices::loadFromMemory(uint32_t table, int height, int first, int count, int map) {
-  if (height <= 0 || count <= 0) return;
+  // Codes past FFh do not exist: a count running past them reads no more of the table.
+  count = std::min(count, 256 - first);
+  if (height <= 0 || count <= 0 || first < 0) return;
   std::vector<uint8_t> rows;
   rows.reserve(size_t(height) * size_t(count));
   for (uint32_t i = 0; i < uint32_t(height) * uint32_t(count); ++i) {

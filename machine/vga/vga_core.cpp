@@ -216,10 +216,14 @@ void VgaCore::storeStandard(VgaUnit unit, uint8_t index, uint8_t value) {
 
 void VgaCore::afterIndexedWrite(VgaUnit unit, uint8_t index) {
   if (unit == VgaUnit::crtc || unit == VgaUnit::sequencer) timing_stale_ = true;
-  // The memory map, and the plane selection that points the window at plane 2.
-  if ((unit == VgaUnit::graphics && (index == vga::kGrMiscellaneous || index == vga::kGrMode ||
-                                     index == vga::kGrReadMapSelect)) ||
-      (unit == VgaUnit::sequencer && (index == vga::kSrMemoryMode || index == vga::kSrMapMask)))
+  // The memory map, and the plane selection that points the window at plane 2 (which
+  // chain-4 overrides, so the 256-colour modes' map mask writes stay cheap).
+  const bool plane_select =
+      !(sequencer_[vga::kSrMemoryMode] & vga::kChain4) &&
+      ((unit == VgaUnit::graphics && (index == vga::kGrMode || index == vga::kGrReadMapSelect)) ||
+       (unit == VgaUnit::sequencer && index == vga::kSrMapMask));
+  if (plane_select || (unit == VgaUnit::graphics && index == vga::kGrMiscellaneous) ||
+      (unit == VgaUnit::sequencer && index == vga::kSrMemoryMode))
     windowMapChanged();
 }
 

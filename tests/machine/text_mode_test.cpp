@@ -176,6 +176,41 @@ TEST_F(TextModeTest, UserFontAndMapSelect) {
   EXPECT_EQ(display.text.font_b, kPlane2Offset);
 }
 
+TEST_F(TextModeTest, UserFontCountIsCutAtTheLastCode) {
+  int10(Regs(0x0003));
+  // 65535 glyphs from code FEh: only FEh and FFh exist, nothing wraps to code 00h.
+  const uint8_t before = generatorRow(0, 0, 0);
+  svga::RealModeCallStruct load = Regs(0x1100, 0x1000, 0xFFFF, 0xFE);
+  load.es = 0x2000;
+  int10(load);
+  EXPECT_EQ(generatorRow(0, 0xFE, 0), pc->memory().readByte(0x20000));
+  EXPECT_EQ(generatorRow(0, 0xFF, 0), pc->memory().readByte(0x20010));
+  EXPECT_EQ(generatorRow(0, 0, 0), before);
+}
+
+struct ConsoleAtModeSet final : MachineHost {
+  void waitForKey(VirtualPc& pc) override { pc.pushKey({'q', 0x10}); }
+  void poll(VirtualPc&) override {}
+  void flushConsole(VirtualPc& pc) override {
+    pc.writeConsole(pending);
+    pending.clear();
+    ++flushes;
+  }
+  std::string pending;
+  int flushes = 0;
+};
+
+TEST_F(TextModeTest, HeldConsoleTextReachesTheScreenBeforeAModeSet) {
+  ConsoleAtModeSet host;
+  pc->setHost(&host);
+  host.pending = "Bye";
+  int10(Regs(0x0083));  // mode 03h keeping memory: the text written before it stays
+  EXPECT_EQ(host.flushes, 1);
+  EXPECT_EQ(pc->memory().readByte(0xB8000), 'B');
+  EXPECT_EQ(pc->memory().readByte(0xB8004), 'e');
+  pc->setHost(nullptr);
+}
+
 TEST_F(TextModeTest, FontLoadThroughTheWindowReachesPlane2) {
   int10(Regs(0x0003));
   VgaCore& vga = pc->vga();
