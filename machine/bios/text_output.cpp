@@ -49,7 +49,8 @@ void TextOutput::cursorOf(uint8_t page, uint8_t& row, uint8_t& column) const {
 void TextOutput::setCursor(uint8_t page, uint8_t row, uint8_t column) {
   page &= kPages - 1;
   memory_.writeWord(bda::kCursorPositions + page * 2u, uint16_t((row << 8) | column));
-  if (page == memory_.readByte(bda::kActivePage)) syncCursorRegisters();
+  // Graphics modes have no hardware cursor; the next text-mode set takes it over.
+  if (page == memory_.readByte(bda::kActivePage) && textMode()) syncCursorRegisters();
 }
 
 void TextOutput::syncCursorRegisters() {

@@ -3,7 +3,9 @@
 // rendered screen compared dot for dot with the glyphs of the ROM's character sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "machine/bios/bios_data_area.h"
 #include "machine/bios/character_sets.h"
@@ -267,6 +269,22 @@ TEST_F(TextModeTest, TeletypeWritesCellsMovesTheCursorAndScrolls) {
   EXPECT_EQ(pc->memory().readByte(0xB8000), 'x');  // row 1 is now row 0
   EXPECT_EQ(pc->memory().readWord(0xB8000 + 24 * 160), 0x0720);
   EXPECT_EQ(cursorLocation(), 24 * 80);
+}
+
+TEST_F(TextModeTest, TeletypeInGraphicsModesDrawsNothing) {
+  int10(Regs(0x0013));
+  pc->memory().synchronize();
+  const std::vector<uint8_t> before(pc->memory().videoMemory().data(),
+                                    pc->memory().videoMemory().data() + 0x10000);
+  const uint8_t cursor_high = crtc(vga::kCrCursorLocationHigh);
+  const uint8_t cursor_low = crtc(vga::kCrCursorLocationLow);
+  pc->writeConsole("printed over the picture\r\n");
+  pc->memory().synchronize();
+  const uint8_t* after = pc->memory().videoMemory().data();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), after));
+  EXPECT_EQ(crtc(vga::kCrCursorLocationHigh), cursor_high);
+  EXPECT_EQ(crtc(vga::kCrCursorLocationLow), cursor_low);
+  EXPECT_EQ(pc->memory().readWord(bda::kCursorPositions), 0x0100);  // the BIOS's cursor moved
 }
 
 TEST_F(TextModeTest, CursorServicesAndWriteCharacterWithAttribute) {
