@@ -41,7 +41,9 @@ endfunction()
 # sees only the machine interface (svga/platform/machine.h and the types it uses).
 function(svga_machine_library)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/machine/*.cpp)
-  add_library(machine STATIC ${sources})
+  # The video BIOS's character sets are generated at build time (tools/CMakeLists.txt).
+  add_library(machine STATIC ${sources} ${SVGA_CHARACTER_SETS_SOURCE})
+  add_dependencies(machine character_sets)
   target_include_directories(machine PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   target_link_libraries(machine PUBLIC Threads::Threads rt)
 endfunction()

@@ -13,14 +13,20 @@
 namespace frontends {
 namespace {
 
-void WriteAll(int fd, std::string_view bytes) {
+// 0, or the errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
     bytes.remove_prefix(size_t(written));
   }
+  return 0;
 }
+
+// The screen keeps at most this much text not yet taken; older text has scrolled off.
+constexpr size_t kMaxScreenText = 64 * 1024;
 
 constexpr int kReaderPollMs = 100;
 
@@ -66,7 +72,7 @@ ConsoleCapture::~ConsoleCapture() {
   reader_.join();
   std::lock_guard<std::mutex> guard(lock_);
   drainLocked();
-  if (!held_.empty()) WriteAll(terminal_fd_, held_);
+  if (!held_.empty()) writeTerminal(held_);
   close(pipe_read_fd_);
   close(terminal_fd_);
 }
@@ -77,16 +83,33 @@ bool ConsoleCapture::drainLocked() {
     const ssize_t got = read(pipe_read_fd_, buffer, sizeof buffer);
     if (got > 0) {
       const std::string_view text(buffer, size_t(got));
+      screen_text_.append(text);
+      if (screen_text_.size() > kMaxScreenText) {
+        screen_text_.erase(0, screen_text_.size() - kMaxScreenText);
+      }
       if (holding_) {
         held_.append(text);
       } else {
-        WriteAll(terminal_fd_, text);
+        writeTerminal(text);
       }
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
     return got == 0;  // true: every writer has gone
   }
+}
+
+void ConsoleCapture::writeTerminal(std::string_view bytes) {
+  // After a failure nothing more is tried; the first reason is kept for the report.
+  if (output_error_ != 0) return;
+  output_error_ = WriteAll(terminal_fd_, bytes);
+}
+
+std::string ConsoleCapture::takeScreenText() {
+  std::lock_guard<std::mutex> guard(lock_);
+  std::string text;
+  text.swap(screen_text_);
+  return text;
 }
 
 void ConsoleCapture::run() {
@@ -123,7 +146,7 @@ void ConsoleCapture::release(std::string_view escapes) {
   std::lock_guard<std::mutex> guard(lock_);
   drainLocked();
   WriteAll(terminal_fd_, escapes);
-  WriteAll(terminal_fd_, held_);
+  writeTerminal(held_);
   held_.clear();
   held_.shrink_to_fit();
   holding_ = false;

@@ -6,6 +6,11 @@
 // lost when the frontend leaves it. So standard output goes through a pipe: a reader
 // thread passes text on to the terminal at once while no picture is shown, and holds it
 // back while one is; held text appears after the picture has gone.
+//
+// The same text is kept for the virtual PC's screen as well (`takeScreenText`): what the
+// program prints reaches its text screen in the window and the snapshots, as a DOS
+// program's output reaches video memory. A window run uses the capture only for that and
+// never holds.
 #pragma once
 
 #include <atomic>
@@ -39,18 +44,27 @@ class ConsoleCapture {
   // Writes `escapes`, then the held text, and passes text on again.
   void release(std::string_view escapes);
   bool holding() const { return holding_; }
+  // What was printed since the last call (after a synchronise), for the PC's screen.
+  std::string takeScreenText();
+  // A write to the original standard output failed (a full disk, a closed pipe); the
+  // reason is `outputError()` (an errno value).
+  bool outputFailed() const { return output_error_ != 0; }
+  int outputError() const { return output_error_; }
 
  private:
   ConsoleCapture(int terminal_fd, int pipe_read_fd);
   void run();
   // With `lock_` held: reads the pipe until it is empty.
   bool drainLocked();
+  void writeTerminal(std::string_view bytes);
 
   const int terminal_fd_;
   const int pipe_read_fd_;
   std::mutex lock_;
   bool holding_ = false;
   std::string held_;
+  std::string screen_text_;
+  std::atomic<int> output_error_{0};
   std::atomic<bool> stopping_{false};
   std::thread reader_;
 };

@@ -28,8 +28,26 @@ void FrontendHost::show(const vpc::Frame& frame, ShowReason reason) {
   if (setup_.display) setup_.display->show(frame, reason);
 }
 
+void FrontendHost::feedConsole(vpc::VirtualPc& pc) {
+  std::fflush(stdout);
+  if (!setup_.console) return;
+  setup_.console->synchronise();
+  const std::string printed = setup_.console->takeScreenText();
+  // The program's C library writes standard output in text mode, as on DOS: a line end
+  // reaches the console device as carriage return and line feed.
+  std::string text;
+  text.reserve(printed.size() + printed.size() / 8);
+  for (char character : printed) {
+    if (character == '\n') text += '\r';
+    text += character;
+  }
+  pc.writeConsole(text);
+}
+
+void FrontendHost::flushConsole(vpc::VirtualPc& pc) { feedConsole(pc); }
+
 void FrontendHost::writeSnapshot(const vpc::Frame& frame) {
-  if (!setup_.snapshots || snapshot_failed_ || !frame.graphics) return;
+  if (!setup_.snapshots || snapshot_failed_ || frame.width <= 0) return;
   std::string error;
   if (!setup_.snapshots->write(frame, error)) {
     std::fprintf(stderr, "svgatest: %s; no more snapshots are written\n", error.c_str());
@@ -63,8 +81,9 @@ void FrontendHost::waitForInput() {
 }
 
 void FrontendHost::waitForKey(vpc::VirtualPc& pc) {
-  // Prompts without a line end are printed before the program waits for the answer.
-  std::fflush(stdout);
+  // Prompts without a line end are printed, and on the screen, before the program waits
+  // for the answer.
+  feedConsole(pc);
   // Nobody looks at the screen without a display or snapshots: skip the render then.
   const bool screen_wanted = setup_.display != nullptr || setup_.snapshots != nullptr;
   const vpc::Frame frame = screen_wanted ? pc.renderFrame() : vpc::Frame{};
@@ -97,7 +116,7 @@ void FrontendHost::forwardMouse(vpc::VirtualPc& pc) {
 }
 
 void FrontendHost::poll(vpc::VirtualPc& pc) {
-  std::fflush(stdout);
+  feedConsole(pc);
   forwardMouse(pc);
   std::vector<vpc::KeyStroke> keys;
   gatherKeys(keys);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/console_capture.h"
 #include "frontends/display.h"
 #include "frontends/scripted_keys.h"
 #include "frontends/snapshot_writer.h"
@@ -24,6 +25,9 @@ struct HostSetup {
   std::optional<ScriptSteps> script;
   KeyRefill script_refill;
   SnapshotWriter* snapshots = nullptr;
+  // Standard output as the program printed it; it also goes onto the PC's text screen.
+  // nullptr: the screen shows only what the program wrote there itself.
+  ConsoleCapture* console = nullptr;
 };
 
 class FrontendHost final : public vpc::MachineHost {
@@ -35,12 +39,15 @@ class FrontendHost final : public vpc::MachineHost {
 
   void waitForKey(vpc::VirtualPc& pc) override;
   void poll(vpc::VirtualPc& pc) override;
+  void flushConsole(vpc::VirtualPc& pc) override;
 
   // A snapshot could not be written (the reason went to stderr once; no more are tried).
   bool snapshotFailed() const { return snapshot_failed_; }
 
  private:
   void show(const vpc::Frame& frame, ShowReason reason);
+  // What the program printed since the last time, onto the PC's screen.
+  void feedConsole(vpc::VirtualPc& pc);
   void writeSnapshot(const vpc::Frame& frame);
   // Takes the keys of every source; once one of them has ended, the run goes on as a
   // script that has ended, so that every further wait answers 'q'.

@@ -1,5 +1,6 @@
-// --snapshots DIR: a PNG of the screen at every key wait while a graphics mode is on,
-// named by number from DIR/0001.png on (files of those names are replaced).
+// --snapshots DIR: a PNG of the screen at every key wait, the text screen of a text mode as
+// well as a graphics picture, named by number from DIR/0001.png on (files of those names
+// are replaced).
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 // The terminal frontend's picture: while a graphics mode is on, the frame in half blocks
-// on the alternate screen; in text mode the console text, printed as it comes.
+// on the alternate screen; in text mode the console text, printed as it comes. The text
+// screen is not drawn as a picture: the terminal shows the same text as itself already,
+// and drawing it again in half blocks would show everything twice.
 #pragma once
 
 #include <cstdlib>
@@ -23,6 +25,8 @@ class TerminalDisplay final : public Display {
 
   void show(const vpc::Frame& frame, ShowReason reason) override;
   bool wantsRedraw() override;
+  // Standard output as it passes through; the host puts it on the PC's screen as well.
+  ConsoleCapture& console() { return *capture_; }
 
   // Turns the terminal's mouse reports on while the picture is shown (only when the
   // terminal's input is read, or the reports would land on the shell).

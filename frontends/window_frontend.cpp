@@ -43,7 +43,11 @@ bool SpecialKey(SDL_Keycode code, vpc::KeyStroke& key) {
 }
 
 // 8:5 frames were shown on 4:3 screens: each row is 1.2 pixels high.
-double DisplayAspect(int width, int height) { return width * 5 == height * 8 ? 1.2 : 1.0; }
+double DisplayAspect(int width, int height) {
+  if (width * 5 == height * 8) return 1.2;            // 320x200, 640x400
+  if (width * 5 == height * 9) return 540.0 / 400.0;  // 720x400 text on a 4:3 monitor
+  return 1.0;
+}
 
 // Drivers that open nothing a person can see; SDL falls back to them when no display is
 // there, unless told otherwise.
@@ -188,14 +192,18 @@ void WindowFrontend::writeFrame() {
 
 void WindowFrontend::show(const vpc::Frame& frame, ShowReason reason) {
   if (!window_) return;
-  const bool picture = frame.graphics && frame.width > 0 && frame.height > 0 &&
+  const bool picture = frame.width > 0 && frame.height > 0 &&
                        frame.rgb.size() == size_t(frame.width) * frame.height * 3;
   if (!picture) {
-    if (has_picture_) SDL_SetWindowTitle(window_, (options_.title + " - text mode").c_str());
     has_picture_ = false;
     present();
     return;
   }
+  // Text modes show their text screen like any other picture; the title says which.
+  const std::string title =
+      options_.title + " - " +
+      (frame.graphics ? std::to_string(frame.width) + "x" + std::to_string(frame.height)
+                      : std::string("text mode"));
   if (!texture_ || frame.width != texture_width_ || frame.height != texture_height_) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
@@ -205,13 +213,10 @@ void WindowFrontend::show(const vpc::Frame& frame, ShowReason reason) {
     texture_height_ = frame.height;
     aspect_ = DisplayAspect(frame.width, frame.height);
     fitWindowTo(frame.width, frame.height);
-    const std::string title =
-        options_.title + " - " + std::to_string(frame.width) + "x" + std::to_string(frame.height);
+  }
+  if (title != shown_title_) {
     SDL_SetWindowTitle(window_, title.c_str());
-  } else if (!has_picture_) {
-    const std::string title =
-        options_.title + " - " + std::to_string(frame.width) + "x" + std::to_string(frame.height);
-    SDL_SetWindowTitle(window_, title.c_str());
+    shown_title_ = title;
   }
   SDL_UpdateTexture(texture_, nullptr, frame.rgb.data(), frame.width * 3);
   last_frame_ = frame;

@@ -18,8 +18,8 @@ union SDL_Event;
 namespace frontends {
 
 struct WindowOptions {
-  std::string title;                  // the window's title; " - WIDTHxHEIGHT" follows in graphics
-  int scale = 0;                      // pixels per frame pixel; 0: 2 for small modes, else 1
+  std::string title;  // the window's title; " - WIDTHxHEIGHT" or " - text mode" follows
+  int scale = 0;      // pixels per frame pixel; 0: 2 for small modes, else 1
   std::string frame_directory = ".";  // where F12 writes the screen
   std::string message_prefix;         // in front of what the window says on standard error
 };
@@ -66,6 +66,7 @@ class WindowFrontend final : public Display, public KeySource {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::string shown_title_;
   int texture_width_ = 0;
   int texture_height_ = 0;
   // The picture's height on the screen per frame row: 1.2 for the 8:5 modes (320x200,

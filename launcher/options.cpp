@@ -225,7 +225,7 @@ std::string HelpText(const Options& options) {
       "                    WAYLAND_DISPLAY) and SDL2 was there at build time, else\n"
       "                    terminal when standard output is a terminal, else none\n"
       "  --snapshots DIR   write the screen as DIR/0001.png, DIR/0002.png, ... at every\n"
-      "                    key wait while a graphics mode is on (DIR is created)\n"
+      "                    key wait, text screens too (DIR is created)\n"
       "  --scale N         window pixels per screen pixel, 1 to 8 (default: 2 for\n"
       "                    320x200 and other small modes, else 1; always within the\n"
       "                    desktop). In the window Alt+Enter toggles full screen and F12\n"

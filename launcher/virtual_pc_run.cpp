@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/console_capture.h"
 #include "frontends/frontend_host.h"
 #include "frontends/key_script.h"
 #include "frontends/snapshot_writer.h"
@@ -109,6 +110,9 @@ std::string WindowTitle(const Options& options) {
 
 // What shows the machine and where its keys come from, kept alive for the run.
 struct Frontend {
+  // Standard output on its way to the terminal, also put on the PC's text screen (the
+  // terminal display has its own).
+  std::unique_ptr<frontends::ConsoleCapture> console;
   std::unique_ptr<frontends::Display> display_owner;
   frontends::TerminalDisplay* terminal = nullptr;  // display_owner when it is the terminal
   std::unique_ptr<frontends::TerminalKeyboard> keyboard;
@@ -147,6 +151,7 @@ bool OpenDisplay(DisplayChoice choice, const Options& options, Frontend& fronten
     if (!terminal) return false;
     frontend.setup.display = terminal.get();
     frontend.terminal = terminal.get();
+    frontend.setup.console = &terminal->console();
     frontend.display_owner = std::move(terminal);
   }
   return true;
@@ -211,6 +216,16 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
     err << prefix << error << "\n";
     return kExitFailure;
   }
+  // Whoever sees the screen sees the dialogue on it: the window and the snapshots show the
+  // text screen the program's output reaches.
+  if (frontend.setup.console == nullptr && (frontend.setup.display != nullptr || snapshots)) {
+    frontend.console = frontends::ConsoleCapture::Start(error);
+    if (!frontend.console) {
+      err << prefix << error << "\n";
+      return kExitFailure;
+    }
+    frontend.setup.console = frontend.console.get();
+  }
   if (!script) {
     frontend.keyboard = frontends::TerminalKeyboard::Create(error);
     if (!frontend.keyboard) {
@@ -240,8 +255,15 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
 
   const int result = program.run();
 
-  const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-  const int write_error = errno;
+  bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  int write_error = errno;
+  if (written && frontend.console) {
+    // Through the capture the writes went to a pipe; whether they reached standard
+    // output is known once it has passed everything on.
+    frontend.console->synchronise();
+    written = !frontend.console->outputFailed();
+    write_error = frontend.console->outputError();
+  }
   svga::ResetLibraryState();
   svga::AttachMachine(nullptr);
   pc->setHost(nullptr);

@@ -15,6 +15,9 @@ class MachineHost {
   // The program polls the keyboard. Take in pending input without blocking and refresh
   // the screen now and then.
   virtual void poll(VirtualPc& pc) = 0;
+  // The video BIOS is about to set a mode: console text the host still holds for the
+  // screen (VirtualPc::writeConsole) goes there now, before the screen changes.
+  virtual void flushConsole(VirtualPc& pc) {}
 };
 
 }  // namespace vpc

@@ -115,8 +115,7 @@ std::unique_ptr<VirtualPc> VirtualPc::Create(const MachineConfig& config, std::s
       error = "card '" + std::string(entry->name) + "' could not be made";
       return nullptr;
     }
-    pc->devices_ =
-        std::make_unique<Devices>(*pc, *entry, vram_kb, config.clock, std::move(card));
+    pc->devices_ = std::make_unique<Devices>(*pc, *entry, vram_kb, config.clock, std::move(card));
     PowerOn(*pc);
     return pc;
   } catch (const std::exception& failure) {
@@ -203,7 +202,19 @@ uint16_t VirtualPc::programDataSelector() const {
   return devices_->descriptors.programDataSelector();
 }
 
-void VirtualPc::setHost(MachineHost* host) { devices_->host = host; }
+void VirtualPc::setHost(MachineHost* host) {
+  devices_->host = host;
+  devices_->video_bios.setBeforeModeSet([this] {
+    if (devices_->host != nullptr) devices_->host->flushConsole(*this);
+  });
+}
+
+void VirtualPc::writeConsole(std::string_view text) {
+  if (text.empty()) return;
+  devices_->memory.synchronize();
+  devices_->dos.writeConsole(text);
+  devices_->memory.synchronize();
+}
 MachineHost* VirtualPc::host() const { return devices_->host; }
 
 void VirtualPc::pushKey(KeyStroke key) { devices_->keyboard.push(key); }

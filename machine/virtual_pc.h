@@ -91,6 +91,9 @@ class VirtualPc final : public svga::Machine {
   void pushKey(KeyStroke key);
   // The screen as it is now (video memory synchronised first).
   Frame renderFrame();
+  // What the hosted program printed, onto the screen as DOS's console device writes it
+  // (interrupt 21h 40h to standard output): teletype at the cursor of the active page.
+  void writeConsole(std::string_view text);
   const CardEntry& cardEntry() const;
   // The host failures the interface turned into failure results so far.
   const HostFailures& hostFailures() const;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "machine/bios/bios_data_area.h"
+#include "machine/bios/character_sets.h"
 #include "machine/bios/video_interrupt.h"
 #include "machine/vga/standard_palette.h"
 
@@ -45,6 +46,8 @@ std::array<uint8_t, 3> EgaColour(int index) {
 }  // namespace
 
 void VideoBios::handle(CpuContext& cpu) {
+  const bool mode_set = High8(cpu.regs.eax) == 0x00 || Low16(cpu.regs.eax) == vbe::kSetMode;
+  if (mode_set && before_mode_set_) before_mode_set_();
   if (High8(cpu.regs.eax) == int10::kVesaFunctions) {
     // No VESA BIOS: AX stays as it was, so the caller never sees 004Fh.
     if (vesa_ != nullptr) vesa_->handle(cpu);
@@ -60,6 +63,7 @@ bool VideoBios::builtIn(CpuContext& cpu) {
     case 0x00:
       if (setMode(Low8(regs.eax))) return true;
       return vendor_modes_ != nullptr && vendor_modes_->setVendorMode(Low8(regs.eax));
+    case 0x11: return fonts_.handle(cpu);
     case 0x0F:
       SetLow8(regs.eax, static_cast<uint8_t>(memory_.readByte(bda::kVideoMode) |
                                              (memory_.readByte(bda::kVideoControl) & kKeepMemory)));
@@ -74,7 +78,7 @@ bool VideoBios::builtIn(CpuContext& cpu) {
       }
       SetLow8(regs.eax, 0x1A);
       return true;
-    default: return false;
+    default: return text_.handle(cpu);
   }
 }
 
@@ -88,6 +92,9 @@ bool VideoBios::setMode(uint8_t mode_and_flags) {
   if (!(memory_.readByte(bda::kVgaOptions) & int10::kNoDefaultPalette)) loadDefaultPalette(mode);
   writeModeFields(mode, keep_memory);
   if (!keep_memory) clearWindows(mode);
+  if (mode == kTextMode) fonts_.loadRomSet(16, 0);
+  setFontVectors(mode);
+  text_.syncCursorRegisters();
   memory_.synchronize();
   return true;
 }
@@ -109,6 +116,16 @@ void VideoBios::writeModeFields(uint8_t mode, bool keep_memory) {
   // 487h: bits 5-6 256 KB of EGA-compatible memory, bit 7 the don't-clear bit of the call.
   memory_.writeByte(bda::kVideoControl,
                     static_cast<uint8_t>(0x60 | (keep_memory ? kKeepMemory : 0)));
+}
+
+void VideoBios::setFontVectors(uint8_t mode) {
+  // 1Fh: the upper half of the 8x8 set; 43h: the set the mode's characters use.
+  constexpr uint16_t kRomSegment = kRomBase >> 4;
+  const uint16_t font = mode == kTextMode ? kRomCharacterSet8x16 : kRomCharacterSet8x8;
+  memory_.writeWord(0x1F * 4, kRomCharacterSet8x8 + 128 * 8);
+  memory_.writeWord(0x1F * 4 + 2, kRomSegment);
+  memory_.writeWord(0x43 * 4, font);
+  memory_.writeWord(0x43 * 4 + 2, kRomSegment);
 }
 
 void VideoBios::loadDefaultPalette(uint8_t mode) {

@@ -1,5 +1,7 @@
 #include "machine/cards/vga_card.h"
 
+#include "machine/bios/character_sets.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -29,6 +31,7 @@ std::vector<uint8_t> BuildRom() {
   rom[kInitEntryOffset] = 0xCB;
   std::memcpy(&rom[kIbmMarkerOffset], kIbmMarker.data(), kIbmMarker.size());
   std::memcpy(&rom[kNameOffset], kName.data(), kName.size());
+  PlaceCharacterSets(rom);
   // The POST accepts an option ROM whose bytes add up to zero.
   uint8_t sum = 0;
   for (size_t i = 0; i + 1 < rom.size(); ++i) sum = uint8_t(sum + rom[i]);

@@ -1,5 +1,7 @@
 #include "machine/cards/video_rom.h"
 
+#include "machine/bios/character_sets.h"
+
 #include <algorithm>
 
 namespace vpc {
@@ -29,6 +31,7 @@ std::vector<uint8_t> BuildVideoRom(std::initializer_list<RomText> texts, uint32_
       rom[at] = static_cast<uint8_t>(text.text[i]);
     }
   }
+  PlaceCharacterSets(rom);
   uint8_t sum = 0;
   for (uint32_t i = 0; i + 1 < size_bytes; ++i) sum = static_cast<uint8_t>(sum + rom[i]);
   rom[size_bytes - 1] = static_cast<uint8_t>(-sum);

@@ -26,6 +26,7 @@ namespace dos_error {
 inline constexpr uint16_t kInvalidFunction = 0x01;
 inline constexpr uint16_t kFileNotFound = 0x02;
 inline constexpr uint16_t kPathNotFound = 0x03;
+inline constexpr uint16_t kInvalidHandle = 0x06;
 inline constexpr uint16_t kNoMoreFiles = 0x12;
 }  // namespace dos_error
 

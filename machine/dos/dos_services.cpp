@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "machine/bios/bios_data_area.h"
+#include "machine/bios/video_bios.h"
 #include "machine/input/keyboard.h"
 #include "machine/memory/address_space.h"
 #include "machine/virtual_pc.h"
@@ -11,6 +13,11 @@ namespace {
 
 constexpr uint32_t kMaxPathBytes = 128;
 constexpr uint8_t kDirectInput = 0xFF;
+constexpr uint8_t kStringEnd = '$';
+// 09h stops at this many characters when no '$' comes (DOS would run on through memory).
+constexpr uint32_t kMaxStringBytes = 0x10000;
+constexpr uint16_t kStandardOutput = 1;
+constexpr uint16_t kStandardError = 2;
 
 }  // namespace
 
@@ -33,8 +40,18 @@ void DosServices::handle(CpuContext& cpu) {
   AddressSpace& memory = memory_;
   const uint8_t function = High8(regs.eax);
   switch (function) {
-    case 0x01:
+    case 0x02:
     case 0x06:
+      if (function == 0x02 || Low8(regs.edx) != kDirectInput) {
+        const char character = char(Low8(regs.edx));
+        writeConsole(std::string_view(&character, 1));
+        return;
+      }
+      runInputFunction(function, regs);
+      return;
+    case 0x09:
+    case 0x40: writeString(regs, function); return;
+    case 0x01:
     case 0x07:
     case 0x08: runInputFunction(function, regs); return;
     case 0x0B:
@@ -93,6 +110,39 @@ void DosServices::directConsole(svga::CpuRegisters& regs) {
   }
   SetLow8(regs.eax, readKey());
   ClearZero(regs);
+}
+
+void DosServices::writeConsole(std::string_view text) {
+  TextOutput& output = pc_.videoBios().text();
+  const uint8_t page = memory_.readByte(bda::kActivePage);
+  for (char character : text) output.teletype(uint8_t(character), page);
+}
+
+void DosServices::writeString(svga::CpuRegisters& regs, uint16_t function) {
+  const uint32_t start = RealModeLinear(regs.ds, regs.edx);
+  std::string text;
+  if (function == 0x09) {
+    for (uint32_t i = 0; i < kMaxStringBytes && start + i < kAddressSpaceSize; ++i) {
+      const uint8_t c = memory_.readByte(start + i);
+      if (c == kStringEnd) break;
+      text += char(c);
+    }
+    writeConsole(text);
+    SetLow8(regs.eax, kStringEnd);
+    return;
+  }
+  // 40h: only the console handles are devices here.
+  const uint16_t handle = Low16(regs.ebx);
+  if (handle != kStandardOutput && handle != kStandardError) {
+    return FailWith(regs, dos_error::kInvalidHandle);
+  }
+  const uint16_t count = Low16(regs.ecx);
+  for (uint32_t i = 0; i < count && start + i < kAddressSpaceSize; ++i) {
+    text += char(memory_.readByte(start + i));
+  }
+  writeConsole(text);
+  SetLow16(regs.eax, uint16_t(text.size()));
+  ClearCarry(regs);
 }
 
 void DosServices::runInputFunction(uint8_t function, svga::CpuRegisters& regs) {

@@ -13,6 +13,34 @@ enum class DisplayKind { text, packed_8bpp, unsupported };
 // palette address source bit clear the attribute controller shows the overscan colour.
 enum class Blanking { none, black, overscan };
 
+// A text mode as the CRTC, sequencer and attribute controller define it. Character and
+// attribute bytes alternate in video memory from `start_byte` on (planes 0 and 1 as the
+// odd/even window shows them); glyphs are in plane 2 at `font_a`/`font_b`, 32 bytes per
+// character.
+struct TextDisplay {
+  int columns = 0;
+  int rows = 0;
+  int cell_width = 9;         // SR01 bit 0: 8 or 9 dots
+  int cell_height = 16;       // CR09 bits 0-4, plus one
+  int scan_repeat = 1;        // CR09 bit 7 shows every scan line twice
+  uint32_t font_a = 0;        // video-memory offsets of the maps SR03 selects (attribute bit 3 set)
+  uint32_t font_b = 0;        // (attribute bit 3 clear)
+  bool blink = true;          // AR10 bit 3: attribute bit 7 blinks instead of brightening
+  bool line_graphics = true;  // AR10 bit 2: the 9th dot of C0h-DFh repeats the 8th
+  int underline_row = 31;     // CR14 bits 0-4
+  int cursor_start = 0;       // CR0A bits 0-4
+  int cursor_end = 0;         // CR0B bits 0-4
+  bool cursor_off = false;    // CR0A bit 5
+  uint32_t cursor_byte = 0;   // CR0E/CR0F as a byte offset of its character
+  // Vertical retraces since the machine started: the cursor blinks every 16 frames, the
+  // characters every 32.
+  uint64_t frame_count = 0;
+  std::array<uint8_t, 16> palette{};  // AR00-AR0F
+  uint8_t mode_control = 0;           // AR10
+  uint8_t plane_enable = 0x0F;        // AR12
+  uint8_t colour_select = 0;          // AR14
+};
+
 struct DisplaySnapshot {
   DisplayKind kind = DisplayKind::text;
   int width = 0;            // visible pixels per line
@@ -32,6 +60,7 @@ struct DisplaySnapshot {
   uint8_t overscan_index = 0;  // AR11, the DAC entry of the border
   uint8_t dac_mask = 0xFF;
   std::array<std::array<uint8_t, 3>, 256> dac{};  // 6-bit components
+  TextDisplay text;                               // kind text: what the renderer draws
 };
 
 }  // namespace vpc

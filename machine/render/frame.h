@@ -12,7 +12,7 @@ struct Frame {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgb;  // width * height * 3 bytes
-  bool graphics = false;     // false: a text mode is on; the console text is the screen
+  bool graphics = false;     // false: a text mode is on (the picture is its text screen)
 
   std::array<uint8_t, 3> pixel(int x, int y) const {
     const size_t at = (size_t(y) * width + x) * 3;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "machine/render/text_renderer.h"
+
 namespace vpc {
 
 namespace {
@@ -85,13 +87,16 @@ uint8_t DacComponentTo8Bit(uint8_t component) {
 
 Frame RenderFrame(const DisplaySnapshot& display, std::span<const uint8_t> video_memory) {
   Frame frame;
-  if (display.kind == DisplayKind::text) return frame;  // the console text is the screen
-  frame.graphics = true;
+  frame.graphics = display.kind != DisplayKind::text;
   if (!AllocateFrame(frame, display.width, display.height)) return frame;
   switch (display.blanking) {
     case Blanking::black: return frame;
     case Blanking::overscan: Fill(frame, DacColour(display, display.overscan_index)); return frame;
     case Blanking::none: break;
+  }
+  if (display.kind == DisplayKind::text) {
+    RenderText(display, video_memory, frame);
+    return frame;
   }
   if (display.kind != DisplayKind::packed_8bpp || video_memory.empty()) return frame;
   RenderPacked(display, video_memory, frame);

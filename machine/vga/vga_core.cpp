@@ -1,5 +1,6 @@
 #include "machine/vga/vga_core.h"
 
+#include "machine/vga/character_generator.h"
 #include "machine/vga/hidden_dac.h"
 #include "machine/vga/standard_modes.h"
 #include "machine/vga/vga_registers.h"
@@ -215,7 +216,13 @@ void VgaCore::storeStandard(VgaUnit unit, uint8_t index, uint8_t value) {
 
 void VgaCore::afterIndexedWrite(VgaUnit unit, uint8_t index) {
   if (unit == VgaUnit::crtc || unit == VgaUnit::sequencer) timing_stale_ = true;
-  if ((unit == VgaUnit::graphics && index == vga::kGrMiscellaneous) ||
+  // The memory map, and the plane selection that points the window at plane 2 (which
+  // chain-4 overrides, so the 256-colour modes' map mask writes stay cheap).
+  const bool plane_select =
+      !(sequencer_[vga::kSrMemoryMode] & vga::kChain4) &&
+      ((unit == VgaUnit::graphics && (index == vga::kGrMode || index == vga::kGrReadMapSelect)) ||
+       (unit == VgaUnit::sequencer && index == vga::kSrMapMask));
+  if (plane_select || (unit == VgaUnit::graphics && index == vga::kGrMiscellaneous) ||
       (unit == VgaUnit::sequencer && index == vga::kSrMemoryMode))
     windowMapChanged();
 }
@@ -308,7 +315,10 @@ bool VgaCore::loadStandardMode(uint8_t mode) {
 void VgaCore::windowMapChanged() {
   timing_stale_ = true;
   WindowMap map;
-  if (subsystem_enable_ & 0x01) card_.windowMap(*this, map);
+  if (subsystem_enable_ & 0x01) {
+    card_.windowMap(*this, map);
+    SelectPlane2Window(*this, map);
+  }
   memory_.setWindowMap(map);
 }
 

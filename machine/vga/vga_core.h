@@ -95,6 +95,9 @@ class VgaCore : public PortDevice {
   void storeStandard(VgaUnit unit, uint8_t index, uint8_t value);
   void afterIndexedWrite(VgaUnit unit, uint8_t index);
   uint8_t readInputStatus1();
+  // The text-mode part of the snapshot for `lines` displayed scan lines; width and height
+  // become dots and scan lines.
+  void fillTextDisplay(DisplaySnapshot& display, int lines) const;
   // 3C7h-3C9h were accessed: the hidden DAC sequence starts again.
   void otherDacAccess();
   uint8_t readAttributePort() const;

@@ -23,15 +23,20 @@ inline constexpr std::array<uint8_t, kSequencerCount> kSequencerWriteMask = {0x0
 inline constexpr uint8_t kEightDotCharacters = 0x01;
 inline constexpr uint8_t kDotClockHalved = 0x08;
 inline constexpr uint8_t kScreenOff = 0x20;
-// SR04 bit 3.
+// SR04 bit 2 turns odd/even addressing off (sequential planes); bit 3 is chain-4.
+inline constexpr uint8_t kSequentialAccess = 0x04;
 inline constexpr uint8_t kChain4 = 0x08;
 
 // Graphics controller (3CEh/3CFh).
 inline constexpr int kGraphicsCount = 9;
+inline constexpr uint8_t kGrReadMapSelect = 0x04;
 inline constexpr uint8_t kGrMode = 0x05;
 inline constexpr uint8_t kGrMiscellaneous = 0x06;
 inline constexpr std::array<uint8_t, kGraphicsCount> kGraphicsWriteMask = {
     0x0F, 0x0F, 0x0F, 0x1F, 0x03, 0x7B, 0x0F, 0x0F, 0xFF};
+// GR05 bit 3 read mode 1 (colour compare), bit 4 odd/even addressing.
+inline constexpr uint8_t kReadMode1 = 0x08;
+inline constexpr uint8_t kGraphicsOddEven = 0x10;
 // GR05 bit 6: the shift registers hand out whole bytes (256-colour mode).
 inline constexpr uint8_t kShift256 = 0x40;
 
@@ -42,8 +47,12 @@ inline constexpr uint8_t kCrHorizontalDisplayEnd = 0x01;
 inline constexpr uint8_t kCrVerticalTotal = 0x06;
 inline constexpr uint8_t kCrOverflow = 0x07;
 inline constexpr uint8_t kCrMaximumScanLine = 0x09;
+inline constexpr uint8_t kCrCursorStart = 0x0A;
+inline constexpr uint8_t kCrCursorEnd = 0x0B;
 inline constexpr uint8_t kCrStartAddressHigh = 0x0C;
 inline constexpr uint8_t kCrStartAddressLow = 0x0D;
+inline constexpr uint8_t kCrCursorLocationHigh = 0x0E;
+inline constexpr uint8_t kCrCursorLocationLow = 0x0F;
 inline constexpr uint8_t kCrVerticalRetraceStart = 0x10;
 inline constexpr uint8_t kCrVerticalRetraceEnd = 0x11;
 inline constexpr uint8_t kCrVerticalDisplayEnd = 0x12;
@@ -63,6 +72,8 @@ inline constexpr uint8_t kLineCompareBit8 = 0x10;
 // CR14 bit 6 doubleword addressing; CR17 bit 6 byte (set) or word (clear) addressing.
 inline constexpr uint8_t kDoublewordMode = 0x40;
 inline constexpr uint8_t kByteMode = 0x40;
+// CR0A bit 5 turns the text cursor off.
+inline constexpr uint8_t kCursorOff = 0x20;
 // CR09 bit 7 doubles every scan line; bit 6 is line compare bit 9.
 inline constexpr uint8_t kScanDoubling = 0x80;
 inline constexpr uint8_t kLineCompareBit9 = 0x40;
@@ -71,7 +82,9 @@ inline constexpr uint8_t kLineCompareBit9 = 0x40;
 inline constexpr int kAttributeCount = 21;
 inline constexpr uint8_t kArModeControl = 0x10;
 inline constexpr uint8_t kArOverscanColour = 0x11;
+inline constexpr uint8_t kArColourPlaneEnable = 0x12;
 inline constexpr uint8_t kArHorizontalPanning = 0x13;
+inline constexpr uint8_t kArColourSelect = 0x14;
 inline constexpr std::array<uint8_t, kAttributeCount> kAttributeWriteMask = {
     0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F,  // AR00-AR07 palette
     0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F,  // AR08-AR0F palette
@@ -80,8 +93,11 @@ inline constexpr std::array<uint8_t, kAttributeCount> kAttributeWriteMask = {
 inline constexpr uint8_t kPaletteAddressSource = 0x20;
 // AR10 bits.
 inline constexpr uint8_t kGraphicsMode = 0x01;
+inline constexpr uint8_t kLineGraphics = 0x04;
+inline constexpr uint8_t kBlinkEnable = 0x08;
 inline constexpr uint8_t kPanningCompatibility = 0x20;
 inline constexpr uint8_t kEightBitColour = 0x40;
+inline constexpr uint8_t kPaletteBits54Select = 0x80;
 
 // Miscellaneous Output bits.
 inline constexpr uint8_t kColourAddressing = 0x01;

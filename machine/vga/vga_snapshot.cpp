@@ -1,5 +1,7 @@
-// What the CRTC, the attribute controller and the DAC tell the renderer.
+// What the CRTC, the sequencer, the attribute controller and the DAC tell the renderer.
 #include "machine/vga/vga_core.h"
+
+#include "machine/vga/character_generator.h"
 #include "machine/vga/vga_registers.h"
 
 namespace vpc {
@@ -15,6 +17,40 @@ uint32_t AddressUnitBytes(uint8_t underline_location, uint8_t mode_control) {
 }
 
 }  // namespace
+
+void VgaCore::fillTextDisplay(DisplaySnapshot& display, int lines) const {
+  using namespace vga;
+  TextDisplay& text = display.text;
+  const uint8_t max_scan = crtc_[kCrMaximumScanLine];
+  text.columns = int(crtc_[kCrHorizontalDisplayEnd]) + 1;
+  text.cell_width = (sequencer_[kSrClockingMode] & kEightDotCharacters) ? 8 : 9;
+  text.cell_height = (max_scan & 0x1F) + 1;
+  text.scan_repeat = (max_scan & kScanDoubling) ? 2 : 1;
+  const int row_lines = text.cell_height * text.scan_repeat;
+  text.rows = (lines + row_lines - 1) / row_lines;
+  display.width = text.columns * text.cell_width;
+  display.height = lines;
+  display.scan_repeat = 1;
+  const uint8_t map_select = sequencer_[kSrCharacterMap];
+  text.font_a = kPlane2Offset + CharacterMapOffset(CharacterMapA(map_select));
+  text.font_b = kPlane2Offset + CharacterMapOffset(CharacterMapB(map_select));
+  const uint8_t mode_control = attribute_[kArModeControl];
+  text.mode_control = mode_control;
+  text.blink = mode_control & kBlinkEnable;
+  text.line_graphics = mode_control & kLineGraphics;
+  text.underline_row = crtc_[kCrUnderlineLocation] & 0x1F;
+  text.cursor_start = crtc_[kCrCursorStart] & 0x1F;
+  text.cursor_end = crtc_[kCrCursorEnd] & 0x1F;
+  text.cursor_off = crtc_[kCrCursorStart] & kCursorOff;
+  // The cursor location counts characters, like the start address: two bytes each.
+  text.cursor_byte =
+      ((uint32_t(crtc_[kCrCursorLocationHigh]) << 8) | crtc_[kCrCursorLocationLow]) * 2;
+  const FrameTiming frame = timing();
+  text.frame_count = frame.frame_ticks != 0 ? clock_.ticks() / frame.frame_ticks : 0;
+  for (size_t i = 0; i < text.palette.size(); ++i) text.palette[i] = attribute_[i];
+  text.plane_enable = attribute_[kArColourPlaneEnable] & 0x0F;
+  text.colour_select = attribute_[kArColourSelect] & 0x0F;
+}
 
 uint32_t VgaCore::startAddress() const {
   const uint32_t standard =
@@ -88,6 +124,7 @@ DisplaySnapshot VgaCore::snapshot() const {
 
   display.dac_mask = dac_.readMask();
   display.dac = dac_.palette();
+  if (display.kind == DisplayKind::text) fillTextDisplay(display, int(display_end + 1));
   return display;
 }
 

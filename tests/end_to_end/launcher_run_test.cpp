@@ -2,6 +2,8 @@
 // answers the dialogue, and at every graphics key wait a snapshot is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdlib.h>
 
 #include <cstdio>
@@ -41,7 +43,7 @@ long NumberAfter(const std::string& text, const std::string& label) {
   return value;
 }
 
-TEST(LauncherRun, ScriptedRunEndsWithFindingsAndSnapshotsEveryGraphicsWait) {
+TEST(LauncherRun, ScriptedRunEndsWithFindingsAndSnapshotsEveryWait) {
   ScratchDirectory scratch;
   const fs::path snapshots = scratch.path() / "snaps";
   const ConsoleRun run = RunSvgatest(
@@ -51,12 +53,29 @@ TEST(LauncherRun, ScriptedRunEndsWithFindingsAndSnapshotsEveryGraphicsWait) {
   EXPECT_EQ(run.out.rfind("\nSVGA test program :", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\n\nExtra mem test result => "), std::string::npos) << run.out;
 
-  int files = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(snapshots)) ++files;
+  // Every key wait writes one: the text screens of the dialogue and the pictures.
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(snapshots)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  int text_screens = 0;
+  int pictures = 0;
+  std::string first_picture;
+  for (const fs::path& file : files) {
+    vpc::Frame shot;
+    std::string failure;
+    ASSERT_TRUE(frontends::ReadPng(file.string(), shot, failure)) << failure;
+    if (shot.width == 720 && shot.height == 400) {
+      ++text_screens;
+    } else {
+      if (first_picture.empty()) first_picture = file.filename().string();
+      ++pictures;
+    }
+  }
+  // Four answers, then "any key" before graphics or to exit.
+  EXPECT_GE(text_screens, 5);
   const CardExpectation expected = ExpectedPath(*vpc::FindCard(vpc::DefaultCardName()));
   if (expected.path != ProgramPath::graphics) {
-    // Text-mode key waits write no snapshots.
-    EXPECT_EQ(files, 0) << expected.why;
+    EXPECT_EQ(pictures, 0) << expected.why;
     return;
   }
   // After the script every wait answers q: one wait per bank of the 640x480 fill and one
@@ -64,12 +83,12 @@ TEST(LauncherRun, ScriptedRunEndsWithFindingsAndSnapshotsEveryGraphicsWait) {
   const long granularity = NumberAfter(run.out, "\nBank granularity      => ");
   ASSERT_GT(granularity, 0);
   const long fills = (640L * 480 + granularity - 1) / granularity;
-  EXPECT_EQ(files, fills + 1 + 5 + 2);
+  EXPECT_EQ(pictures, fills + 1 + 5 + 2);
 
   // The first shows the first granule filled in colour 1 on black.
   vpc::Frame frame;
   std::string error;
-  ASSERT_TRUE(frontends::ReadPng((snapshots / "0001.png").string(), frame, error)) << error;
+  ASSERT_TRUE(frontends::ReadPng((snapshots / first_picture).string(), frame, error)) << error;
   ASSERT_EQ(frame.width, 640);
   ASSERT_EQ(frame.height, 480);
   const int filled_rows = int(granularity / 640);

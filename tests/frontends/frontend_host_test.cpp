@@ -88,7 +88,7 @@ TEST(FrontendHost, ScriptAnswersEachWaitInOrderThenQ) {
   }
 }
 
-TEST(FrontendHost, SnapshotsOnlyWhileAGraphicsModeIsOn) {
+TEST(FrontendHost, SnapshotsAtEveryKeyWaitTextScreensToo) {
   char name[] = "/tmp/frontend_host_XXXXXX";
   const fs::path directory = mkdtemp(name);
   std::string error;
@@ -103,16 +103,20 @@ TEST(FrontendHost, SnapshotsOnlyWhileAGraphicsModeIsOn) {
   FrontendHost host(std::move(setup));
   pc->setHost(&host);
 
-  ReadKey(*pc);  // text mode 03h
-  EXPECT_FALSE(fs::exists(directory / "0001.png"));
+  pc->writeConsole("Hello");
+  ReadKey(*pc);  // text mode 03h: the 720x400 text screen
+  vpc::Frame frame;
+  ASSERT_TRUE(ReadPng((directory / "0001.png").string(), frame, error)) << error;
+  EXPECT_EQ(frame.width, 720);
+  EXPECT_EQ(frame.height, 400);
+  EXPECT_EQ(frame.rgb, pc->renderFrame().rgb);  // the same text, in the same cursor phase
   SetMode(*pc, 0x13);
   ReadKey(*pc);
   ReadKey(*pc);
-  vpc::Frame frame;
-  ASSERT_TRUE(ReadPng((directory / "0002.png").string(), frame, error)) << error;
+  ASSERT_TRUE(ReadPng((directory / "0003.png").string(), frame, error)) << error;
   EXPECT_EQ(frame.width, 320);
   EXPECT_EQ(frame.height, 200);
-  EXPECT_FALSE(fs::exists(directory / "0003.png"));
+  EXPECT_FALSE(fs::exists(directory / "0004.png"));
   EXPECT_FALSE(host.snapshotFailed());
   EXPECT_EQ(display.reasons, std::vector<ShowReason>(3, ShowReason::key_wait));
   EXPECT_EQ(display.graphics, (std::vector<bool>{false, true, true}));

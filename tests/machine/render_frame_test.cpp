@@ -153,12 +153,15 @@ TEST(RenderFrame, ComponentsAreWidenedToEightBits) {
   EXPECT_EQ(frame.pixel(7, 3), (std::array<uint8_t, 3>{0xFF, 0x82, 0x04}));
 }
 
-TEST(RenderFrame, TextModeLeavesTheScreenToTheConsole) {
+TEST(RenderFrame, TextModeIsDrawnButNotGraphics) {
   DisplaySnapshot display = SmallDisplay();
   display.kind = DisplayKind::text;
+  display.text.columns = 1;
+  display.text.cell_width = 8;
+  display.text.cell_height = 4;
   const Frame frame = RenderFrame(display, AddressMemory());
   EXPECT_FALSE(frame.graphics);
-  EXPECT_TRUE(frame.rgb.empty());
+  EXPECT_EQ(frame.rgb.size(), size_t(8 * 4 * 3));
 }
 
 struct FillCase {
