@@ -246,6 +246,35 @@ void DrawLines(benchmark::State& state, const Target& target, Size size) {
   Report(state, pixels, static_cast<int64_t>(lines.size()));
 }
 
+// The column walk of the line kernels (information, beside the workloads): the vline
+// spans drawn as vertical DrawLine calls (a rectangle outline's left and right edges), and
+// the y-major lines of the line workload alone.
+void VLineSpansAsLines(benchmark::State& state, const Target& target, Size size) {
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
+  const std::vector<Box> spans = Spans(0x4C494E56, size, true);
+  for (auto _ : state) {
+    for (const Box& s : spans) svga::DrawLine(s.x1, s.y1, s.x2, s.y2, s.colour, svga::kLinePlain);
+    benchmark::ClobberMemory();
+  }
+  Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
+}
+
+void DrawSteepLines(benchmark::State& state, const Target& target, Size size) {
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
+  std::vector<Box> lines;
+  for (const Box& l : LineWorkload(size)) {
+    if (std::abs(l.y2 - l.y1) > std::abs(l.x2 - l.x1)) lines.push_back(l);
+  }
+  const int64_t pixels = ReferenceLinePixels(lines, size);
+  for (auto _ : state) {
+    for (const Box& l : lines) svga::DrawLine(l.x1, l.y1, l.x2, l.y2, l.colour, svga::kLinePlain);
+    benchmark::ClobberMemory();
+  }
+  Report(state, pixels, static_cast<int64_t>(lines.size()));
+}
+
 // ---------------------------------------------------------------------------------------
 // Physical limits on plain buffers.
 
@@ -311,6 +340,23 @@ void ColumnStores(benchmark::State& state, Size size) {
       for (int32_t y = s.y1; y <= s.y2; ++y, p += size.width) *p = static_cast<uint8_t>(s.colour);
     }
     benchmark::ClobberMemory();
+  }
+  Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
+}
+
+// The columns of the vline workload read instead of written: how fast their cache lines
+// can be brought into the first-level cache at all, which bounds any column store that
+// needs the line there (at 1024 bytes per row a column has only 4 of the 64 sets).
+void ColumnLoads(benchmark::State& state, Size size) {
+  AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
+  const std::vector<Box> spans = Spans(0x4C494E56, size, true);
+  uint32_t sum = 0;
+  for (auto _ : state) {
+    for (const Box& s : spans) {
+      const uint8_t* p = buffer.bytes + static_cast<size_t>(s.y1) * size.width + s.x1;
+      for (int32_t y = s.y1; y <= s.y2; ++y, p += size.width) sum += *p;
+    }
+    benchmark::DoNotOptimize(sum);
   }
   Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
 }
@@ -428,6 +474,10 @@ const bool registered = [] {
                                    size);
       benchmark::RegisterBenchmark(Name("line", on + "_DrawLine", size).c_str(), DrawLines, target,
                                    size);
+      benchmark::RegisterBenchmark(Name("vline_as_lines", on + "_DrawLine", size).c_str(),
+                                   VLineSpansAsLines, target, size);
+      benchmark::RegisterBenchmark(Name("line_steep", on + "_DrawLine", size).c_str(),
+                                   DrawSteepLines, target, size);
     }
     benchmark::RegisterBenchmark(Name("limit", "memset", size).c_str(), MemsetWhole, size);
     benchmark::RegisterBenchmark(Name("limit", "memset_rows", size).c_str(), MemsetRows, size,
@@ -443,6 +493,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(Name("limit", "memset_rows_hline", size).c_str(), MemsetSpans,
                                  size);
     benchmark::RegisterBenchmark(Name("limit", "column_stores_vline", size).c_str(), ColumnStores,
+                                 size);
+    benchmark::RegisterBenchmark(Name("limit", "column_loads_vline", size).c_str(), ColumnLoads,
                                  size);
     benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_chunks", size).c_str(),
                                  MemsetBankChunks, size);
