@@ -27,6 +27,7 @@
 #include "svga/core/flags.h"
 #include "svga/core/geometry.h"
 #include "svga/core/graphics_state.h"
+#include "svga/draw/column_blocks.h"
 #include "svga/draw/lines.h"
 #include "svga/draw/svga256.h"
 #include "workload_support.h"
@@ -361,6 +362,43 @@ void ColumnLoads(benchmark::State& state, Size size) {
   Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
 }
 
+// One column of `rows` pixels, `pitch` bytes apart, stored over and over: what a store
+// costs once the column's lines no longer fit the few cache sets the pitch leaves it.
+void OneColumn(benchmark::State& state, int32_t pitch, int32_t rows) {
+  AlignedBuffer buffer(static_cast<size_t>(pitch) * rows);
+  uint8_t colour = 0;
+  for (auto _ : state) {
+    uint8_t* p = buffer.bytes;
+    ++colour;
+    for (int32_t y = 0; y < rows; ++y, p += pitch) *p = colour;
+    benchmark::ClobberMemory();
+  }
+  Report(state, rows, 1);
+}
+
+// The vline workload's columns in blocks of `block` rows, each block's lines loaded first,
+// with or without waiting for the loads before the block's stores: the orders the column
+// walk was chosen from.
+void ColumnBlocks(benchmark::State& state, Size size, int32_t block, bool fence) {
+  AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
+  const std::vector<Box> spans = Spans(0x4C494E56, size, true);
+  const int64_t pitch = size.width;
+  for (auto _ : state) {
+    for (const Box& s : spans) {
+      uint8_t* p = buffer.bytes + static_cast<size_t>(s.y1) * size.width + s.x1;
+      int32_t left = s.y2 - s.y1 + 1;
+      for (; left >= block; left -= block, p += block * pitch) {
+        for (int32_t k = 0; k < block; ++k) svga::TouchLine(p + k * pitch);
+        if (fence) svga::WaitForLoads();
+        for (int32_t k = 0; k < block; ++k) p[k * pitch] = static_cast<uint8_t>(s.colour);
+      }
+      for (; left > 0; --left, p += pitch) *p = static_cast<uint8_t>(s.colour);
+    }
+    benchmark::ClobberMemory();
+  }
+  Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
+}
+
 // An out-of-line "bank switch": publishes the bank and hands back the window.
 uint8_t* volatile published_window = nullptr;
 volatile int32_t published_bank = 0;
@@ -496,6 +534,14 @@ const bool registered = [] {
                                  size);
     benchmark::RegisterBenchmark(Name("limit", "column_loads_vline", size).c_str(), ColumnLoads,
                                  size);
+    for (const int32_t block : {8, 12, 16, 20, 24}) {
+      for (const bool fence : {false, true}) {
+        const std::string name =
+            "column_blocks" + std::to_string(block) + (fence ? "_lfence" : "") + "_vline";
+        benchmark::RegisterBenchmark(Name("limit", name, size).c_str(), ColumnBlocks, size, block,
+                                     fence);
+      }
+    }
     benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_chunks", size).c_str(),
                                  MemsetBankChunks, size);
     benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_rows", size).c_str(), MemsetBankRows,
@@ -508,6 +554,13 @@ const bool registered = [] {
       const std::string limit = std::string("memset_") + windows.name + "_chunks";
       benchmark::RegisterBenchmark(Name("limit", limit, size).c_str(), MemsetWindowChunks, windows,
                                    size);
+    }
+  }
+  for (const int32_t pitch : {1024, 4096, 1088}) {
+    for (const int32_t rows : {16, 40, 48, 64, 128, 768}) {
+      const std::string name =
+          "limit/one_column_pitch" + std::to_string(pitch) + "/" + std::to_string(rows) + "rows";
+      benchmark::RegisterBenchmark(name.c_str(), OneColumn, pitch, rows);
     }
   }
   return true;
