@@ -236,34 +236,47 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
   const int64_t y_limit = dy > 0 ? box.half_height : -box.half_height;
   // While the end lies strictly ahead on both axes a step cannot take the walk further
   // from it (each coordinate moves by at most one, towards it), so the distance is only
-  // worked out again once it no longer does.
+  // worked out again once it no longer does; nor can the walk reach the end in fewer steps
+  // than the nearer axis is away, so those steps go without any test of the end.
   int64_t distance = Distance(end.x, end.y, x, y);
   bool distance_stale = false;
+  // A step; false where it leaves the box.
+  const auto advance = [&] {
+    const int64_t side = odd ? d >> 63 : (-d) >> 63;
+    const int64_t u_side = u + k1, v_diag = v + k3;
+    d += v_diag + ((u_side - v_diag) & side);
+    x += dx + (side_dx & side);
+    y += dy + (side_dy & side);
+    u += k2 + (k12 & side);
+    v += k3 + (k23 & side);
+    return !((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit));
+  };
   Outcome outcome = Outcome::octant_done;
   while (InOctant(odd, u, v, k2)) {
-    bool ahead = false;
     if (until == Until::end_point) {
-      ahead = (dx > 0 ? x < end.x : x > end.x) && (dy > 0 ? y < end.y : y > end.y);
-      if (!ahead) {
-        if (x == end.x && y == end.y) {
+      const int64_t ahead_x = dx > 0 ? end.x - x : x - end.x;
+      const int64_t ahead_y = dy > 0 ? end.y - y : y - end.y;
+      if (ahead_x > 0 && ahead_y > 0) {
+        int64_t free = std::min(ahead_x, ahead_y);
+        bool inside = true;
+        do {
+          plot(x, y);
+          inside = advance();
+        } while (inside && --free > 0 && InOctant(odd, u, v, k2));
+        if (!inside) {
           outcome = Outcome::stopped;
           break;
         }
-        if (distance_stale) distance = Distance(end.x, end.y, x, y);
-        distance_stale = false;
+        distance_stale = true;
+        continue;
       }
+      if (x == end.x && y == end.y) {
+        outcome = Outcome::stopped;
+        break;
+      }
+      if (distance_stale) distance = Distance(end.x, end.y, x, y);
+      distance_stale = false;
     }
-    // A step; false where it leaves the box.
-    const auto advance = [&] {
-      const int64_t side = odd ? d >> 63 : (-d) >> 63;
-      const int64_t u_side = u + k1, v_diag = v + k3;
-      d += v_diag + ((u_side - v_diag) & side);
-      x += dx + (side_dx & side);
-      y += dy + (side_dy & side);
-      u += k2 + (k12 & side);
-      v += k3 + (k23 & side);
-      return !((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit));
-    };
     if (until == Until::octant_end && !plot.visible(x, y)) {
       // The pixels of this and the next run - 1 steps lie outside the view: walk them
       // without plotting.
@@ -284,10 +297,6 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
       break;
     }
     if (until == Until::end_point) {
-      if (ahead) {
-        distance_stale = true;
-        continue;
-      }
       const int64_t now = Distance(end.x, end.y, x, y);
       if (now > distance) {
         outcome = Outcome::stopped;
