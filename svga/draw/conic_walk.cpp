@@ -242,9 +242,11 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
   bool distance_stale = false;
   // A step; false where it leaves the box.
   const auto advance = [&] {
+    // d's own chain is one shift, one and, one addition: the rest is worked out beside it.
     const int64_t side = odd ? d >> 63 : (-d) >> 63;
     const int64_t u_side = u + k1, v_diag = v + k3;
-    d += v_diag + ((u_side - v_diag) & side);
+    const int64_t diagonal_d = d + v_diag;
+    d = diagonal_d + ((u_side - v_diag) & side);
     x += dx + (side_dx & side);
     y += dy + (side_dy & side);
     u += k2 + (k12 & side);
