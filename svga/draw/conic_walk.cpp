@@ -218,6 +218,8 @@ Start SetUp(const Coefficients& c, LatticePoint start, LatticePoint end, Closure
 // predictor. The mask is all ones for the side step (odd octants: d < 0, even: d > 0).
 // Within an octant x and y only move the octant's ways, so only those sides of the box
 // can be left. With an end point the walk stops on it or where the distance to it grows.
+// octant_done: the walk reached the octant's end; walking to the octant end, the terms
+// are then carried over into the next octant already.
 enum class Until { octant_end, end_point };
 enum class Outcome { octant_done, stopped };
 
@@ -312,6 +314,9 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
   walker.d = d;
   walker.u = u;
   walker.v = v;
+  // Carried over here, where the terms are at hand: the caller reading them back as
+  // wider words than they were stored in would wait for the stores.
+  if (until == Until::octant_end && outcome == Outcome::octant_done) walker.nextOctant();
   return outcome;
 }
 
@@ -342,6 +347,7 @@ Outcome WalkOctant(Walker<Wide>& w, const WalkBox& box, LatticePoint end, const 
       distance = now;
     }
   }
+  if (until == Until::octant_end) w.nextOctant();
   return Outcome::octant_done;
 }
 
@@ -350,7 +356,6 @@ void Trace(Walker<Int> w, int32_t octant_changes, LatticePoint end, const WalkBo
            const Plot& plot) {
   for (; octant_changes > 0; --octant_changes) {
     if (WalkOctant<Until::octant_end>(w, box, end, plot) == Outcome::stopped) return;
-    w.nextOctant();
   }
   WalkOctant<Until::end_point>(w, box, end, plot);
 }
