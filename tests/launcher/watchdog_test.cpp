@@ -82,9 +82,9 @@ TEST(Watchdog, AMovingClockWithinTheLimitAndAStoppedWatchdogNeverFire) {
   vpc::Clock clock(vpc::ClockMode::virtual_time);
   Firing firing;
   {
-    Watchdog watchdog(clock, 200000000u, firing.action(), 5ms);
+    Watchdog watchdog(clock, 1000000000u, firing.action(), 5ms);
     // Moving in small steps for longer than the limit in host time.
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 110; ++i) {
       clock.advance(1000);
       std::this_thread::sleep_for(10ms);
     }
