@@ -27,6 +27,7 @@
 #include "svga/core/flags.h"
 #include "svga/core/geometry.h"
 #include "svga/core/graphics_state.h"
+#include "svga/draw/column_blocks.h"
 #include "svga/draw/lines.h"
 #include "svga/draw/svga256.h"
 #include "workload_support.h"
@@ -246,6 +247,35 @@ void DrawLines(benchmark::State& state, const Target& target, Size size) {
   Report(state, pixels, static_cast<int64_t>(lines.size()));
 }
 
+// The column walk of the line kernels (information, beside the workloads): the vline
+// spans drawn as vertical DrawLine calls (a rectangle outline's left and right edges), and
+// the y-major lines of the line workload alone.
+void VLineSpansAsLines(benchmark::State& state, const Target& target, Size size) {
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
+  const std::vector<Box> spans = Spans(0x4C494E56, size, true);
+  for (auto _ : state) {
+    for (const Box& s : spans) svga::DrawLine(s.x1, s.y1, s.x2, s.y2, s.colour, svga::kLinePlain);
+    benchmark::ClobberMemory();
+  }
+  Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
+}
+
+void DrawSteepLines(benchmark::State& state, const Target& target, Size size) {
+  const std::shared_ptr<void> opened = Open(state, target, size);
+  if (!opened) return;
+  std::vector<Box> lines;
+  for (const Box& l : LineWorkload(size)) {
+    if (std::abs(l.y2 - l.y1) > std::abs(l.x2 - l.x1)) lines.push_back(l);
+  }
+  const int64_t pixels = ReferenceLinePixels(lines, size);
+  for (auto _ : state) {
+    for (const Box& l : lines) svga::DrawLine(l.x1, l.y1, l.x2, l.y2, l.colour, svga::kLinePlain);
+    benchmark::ClobberMemory();
+  }
+  Report(state, pixels, static_cast<int64_t>(lines.size()));
+}
+
 // ---------------------------------------------------------------------------------------
 // Physical limits on plain buffers.
 
@@ -309,6 +339,60 @@ void ColumnStores(benchmark::State& state, Size size) {
     for (const Box& s : spans) {
       uint8_t* p = buffer.bytes + static_cast<size_t>(s.y1) * size.width + s.x1;
       for (int32_t y = s.y1; y <= s.y2; ++y, p += size.width) *p = static_cast<uint8_t>(s.colour);
+    }
+    benchmark::ClobberMemory();
+  }
+  Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
+}
+
+// The columns of the vline workload read instead of written: how fast their cache lines
+// can be brought into the first-level cache at all, which bounds any column store that
+// needs the line there (at 1024 bytes per row a column has only 4 of the 64 sets).
+void ColumnLoads(benchmark::State& state, Size size) {
+  AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
+  const std::vector<Box> spans = Spans(0x4C494E56, size, true);
+  uint32_t sum = 0;
+  for (auto _ : state) {
+    for (const Box& s : spans) {
+      const uint8_t* p = buffer.bytes + static_cast<size_t>(s.y1) * size.width + s.x1;
+      for (int32_t y = s.y1; y <= s.y2; ++y, p += size.width) sum += *p;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  Report(state, SpanPixels(spans), static_cast<int64_t>(spans.size()));
+}
+
+// One column of `rows` pixels, `pitch` bytes apart, stored over and over: what a store
+// costs once the column's lines no longer fit the few cache sets the pitch leaves it.
+void OneColumn(benchmark::State& state, int32_t pitch, int32_t rows) {
+  AlignedBuffer buffer(static_cast<size_t>(pitch) * rows);
+  uint8_t colour = 0;
+  for (auto _ : state) {
+    uint8_t* p = buffer.bytes;
+    ++colour;
+    for (int32_t y = 0; y < rows; ++y, p += pitch) *p = colour;
+    benchmark::ClobberMemory();
+  }
+  Report(state, rows, 1);
+}
+
+// The vline workload's columns in blocks of `block` rows, each block's lines loaded first,
+// with or without waiting for the loads before the block's stores: the orders the column
+// walk was chosen from.
+void ColumnBlocks(benchmark::State& state, Size size, int32_t block, bool fence) {
+  AlignedBuffer buffer(static_cast<size_t>(size.width) * size.height);
+  const std::vector<Box> spans = Spans(0x4C494E56, size, true);
+  const int64_t pitch = size.width;
+  for (auto _ : state) {
+    for (const Box& s : spans) {
+      uint8_t* p = buffer.bytes + static_cast<size_t>(s.y1) * size.width + s.x1;
+      int32_t left = s.y2 - s.y1 + 1;
+      for (; left >= block; left -= block, p += block * pitch) {
+        for (int32_t k = 0; k < block; ++k) svga::TouchLine(p + k * pitch);
+        if (fence) svga::WaitForLoads();
+        for (int32_t k = 0; k < block; ++k) p[k * pitch] = static_cast<uint8_t>(s.colour);
+      }
+      for (; left > 0; --left, p += pitch) *p = static_cast<uint8_t>(s.colour);
     }
     benchmark::ClobberMemory();
   }
@@ -428,6 +512,10 @@ const bool registered = [] {
                                    size);
       benchmark::RegisterBenchmark(Name("line", on + "_DrawLine", size).c_str(), DrawLines, target,
                                    size);
+      benchmark::RegisterBenchmark(Name("vline_as_lines", on + "_DrawLine", size).c_str(),
+                                   VLineSpansAsLines, target, size);
+      benchmark::RegisterBenchmark(Name("line_steep", on + "_DrawLine", size).c_str(),
+                                   DrawSteepLines, target, size);
     }
     benchmark::RegisterBenchmark(Name("limit", "memset", size).c_str(), MemsetWhole, size);
     benchmark::RegisterBenchmark(Name("limit", "memset_rows", size).c_str(), MemsetRows, size,
@@ -444,6 +532,16 @@ const bool registered = [] {
                                  size);
     benchmark::RegisterBenchmark(Name("limit", "column_stores_vline", size).c_str(), ColumnStores,
                                  size);
+    benchmark::RegisterBenchmark(Name("limit", "column_loads_vline", size).c_str(), ColumnLoads,
+                                 size);
+    for (const int32_t block : {8, 12, 16, 20, 24}) {
+      for (const bool fence : {false, true}) {
+        const std::string name =
+            "column_blocks" + std::to_string(block) + (fence ? "_lfence" : "") + "_vline";
+        benchmark::RegisterBenchmark(Name("limit", name, size).c_str(), ColumnBlocks, size, block,
+                                     fence);
+      }
+    }
     benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_chunks", size).c_str(),
                                  MemsetBankChunks, size);
     benchmark::RegisterBenchmark(Name("limit", "memset_bank64k_rows", size).c_str(), MemsetBankRows,
@@ -456,6 +554,13 @@ const bool registered = [] {
       const std::string limit = std::string("memset_") + windows.name + "_chunks";
       benchmark::RegisterBenchmark(Name("limit", limit, size).c_str(), MemsetWindowChunks, windows,
                                    size);
+    }
+  }
+  for (const int32_t pitch : {1024, 4096, 1088}) {
+    for (const int32_t rows : {16, 40, 48, 64, 128, 768}) {
+      const std::string name =
+          "limit/one_column_pitch" + std::to_string(pitch) + "/" + std::to_string(rows) + "rows";
+      benchmark::RegisterBenchmark(name.c_str(), OneColumn, pitch, rows);
     }
   }
   return true;

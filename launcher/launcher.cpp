@@ -14,7 +14,7 @@ int RunTestProgram() {
 
 int RunSvgatest(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
   const HostedProgram svgatest{"svgatest", "Runs the SVGA test program on a virtual PC.",
-                               RunTestProgram, svgatest::ShowsGraphics};
+                               RunTestProgram, svgatest::ShowsGraphics, svgatest::UseRetraceTimer};
   return RunOnVirtualPc(arguments, out, err, svgatest);
 }
 

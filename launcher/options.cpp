@@ -34,6 +34,36 @@ bool ParseClock(std::string_view value, vpc::ClockMode& clock) {
   return true;
 }
 
+// The longest --watchdog limit: a day of machine time.
+constexpr uint64_t kLongestWatchdogNs = uint64_t{86400} * 1000000000;
+
+// Seconds with up to nine decimals, above 0 and at most a day: "60", "0.5".
+bool ParseSeconds(std::string_view value, uint64_t& nanoseconds) {
+  const size_t point = value.find('.');
+  const std::string_view whole = value.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view{} : value.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction) ||
+      fraction.size() > 9 || whole.size() > 6 ||
+      (point != std::string_view::npos && fraction.empty())) {
+    return false;
+  }
+  uint64_t total = 0;
+  for (const char c : whole) total = total * 10 + static_cast<uint64_t>(c - '0');
+  uint64_t scale = 1000000000;
+  total *= scale;
+  for (const char c : fraction) {
+    scale /= 10;
+    total += static_cast<uint64_t>(c - '0') * scale;
+  }
+  if (total == 0 || total > kLongestWatchdogNs) return false;
+  nanoseconds = total;
+  return true;
+}
+
 // A positive decimal number up to kLargestVramKb (video memory sizes, scales).
 bool ParseKilobytes(std::string_view value, uint32_t& kilobytes) {
   if (value.empty() ||
@@ -95,11 +125,11 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
         name = name.substr(0, equals);
       }
     }
-    const bool flag =
-        name == "--help" || name == "-h" || name == "--list-cards" || name == "--version";
+    const bool flag = name == "--help" || name == "-h" || name == "--list-cards" ||
+                      name == "--version" || name == "--retrace-timer";
     const bool takes_value = name == "--card" || name == "--vram" || name == "--display" ||
                              name == "--snapshots" || name == "--clock" || name == "--keys" ||
-                             name == "--scale";
+                             name == "--scale" || name == "--watchdog";
     if (!flag && !takes_value) {
       error = name.starts_with("-") ? "unknown option " + Escaped(name)
                                     : "unexpected argument " + Quoted(name);
@@ -113,6 +143,8 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
       }
       if (name == "--version") {
         version = true;
+      } else if (name == "--retrace-timer") {
+        options.retrace_timer = true;
       } else {
         (name == "--list-cards" ? list_cards : help) = true;
       }
@@ -169,6 +201,12 @@ bool ParseOptions(std::span<const std::string_view> arguments, Options& options,
         return false;
       }
       options.scale = static_cast<int>(scale);
+    } else if (name == "--watchdog") {
+      if (!ParseSeconds(value, options.watchdog_ns)) {
+        error = "--watchdog " + Quoted(value) +
+                " is not a number of seconds above 0 and up to a day (60, 0.5)";
+        return false;
+      }
     } else {
       options.keys = std::string(value);
     }
@@ -207,6 +245,9 @@ std::string HelpText(const Options& options) {
                      " [--snapshots DIR] [--clock host|virtual] [--keys TEXT] [--scale N]\n"
                      "       " +
                      indent +
+                     " [--watchdog SECONDS] [--retrace-timer]\n"
+                     "       " +
+                     indent +
                      " [--list-cards] [--version] [--help]\n"
                      "\n" +
                      std::string(options.summary) +
@@ -235,6 +276,10 @@ std::string HelpText(const Options& options) {
       "                    for --display none and scripted runs, else host\n"
       "  --keys TEXT       a key script; without it, standard input is the key script\n"
       "                    when it is not a terminal\n"
+      "  --watchdog SECONDS  end the run with status 3 once the machine's clock passes\n"
+      "                    SECONDS, or has not moved for SECONDS of real time (a hang)\n"
+      "  --retrace-timer   the program starts the library's retrace timer once its\n"
+      "                    graphics mode is set (svgatest only)\n"
       "  --list-cards      list the cards: name, default memory, whether the test program\n"
       "                    shows graphics on it, the chip it emulates\n"
       "  --version         the version\n"
@@ -243,7 +288,8 @@ std::string HelpText(const Options& options) {
   text += frontends::KeyScriptHelp();
   text +=
       "\n"
-      "Exit status: 0 when the run ended, 1 when it failed, 2 for a bad option.\n";
+      "Exit status: 0 when the run ended, 1 when it failed, 2 for a bad option, 3 when\n"
+      "the watchdog ended it.\n";
   return text;
 }
 

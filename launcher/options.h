@@ -27,7 +27,9 @@ struct Options {
   std::string snapshot_directory;  // empty: no snapshots
   std::optional<vpc::ClockMode> clock;
   std::optional<std::string> keys;
-  int scale = 0;  // --scale: window pixels per screen pixel; 0 chooses
+  int scale = 0;               // --scale: window pixels per screen pixel; 0 chooses
+  uint64_t watchdog_ns = 0;    // --watchdog: the run's limit of machine time; 0: none
+  bool retrace_timer = false;  // --retrace-timer: the program starts the retrace timer
 };
 
 inline constexpr int kLargestScale = 8;

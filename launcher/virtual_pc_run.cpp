@@ -19,9 +19,11 @@
 #include "frontends/snapshot_writer.h"
 #include "frontends/terminal_display.h"
 #include "frontends/terminal_keyboard.h"
+#include "frontends/terminal_session.h"
 #include "launcher/card_list.h"
 #include "launcher/options.h"
 #include "launcher/streamed_script.h"
+#include "launcher/watchdog.h"
 #include "machine/cards/catalogue.h"
 #include "machine/virtual_pc.h"
 #include "svga/import.h"
@@ -157,6 +159,21 @@ bool OpenDisplay(DisplayChoice choice, const Options& options, Frontend& fronten
   return true;
 }
 
+// A hung run cannot be unwound from the watchdog's thread: the message goes straight to
+// standard error (the main thread may hold the stream), the terminal is restored as on a
+// signal, and the process ends.
+Watchdog::Action EndHungRun(const Options& options, std::string prefix) {
+  std::string where = std::string(options.card.empty() ? vpc::DefaultCardName() : options.card);
+  if (options.vram_kb != 0) where += ", " + std::to_string(options.vram_kb) + " KB";
+  return [where, prefix = std::move(prefix)](const std::string& reason) {
+    const std::string line =
+        prefix + "watchdog: " + reason + " (card " + where + "); the run hangs\n";
+    frontends::terminal_session::Restore();
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    _exit(kExitHang);
+  };
+}
+
 }  // namespace
 
 int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& out,
@@ -178,6 +195,10 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
   }
   if (!CheckCard(options, error)) {
     err << prefix << error << "\n";
+    return kExitUsage;
+  }
+  if (options.retrace_timer && program.use_retrace_timer == nullptr) {
+    err << prefix << "--retrace-timer: " << program.name << " takes no such option\n";
     return kExitUsage;
   }
   if (options.display == DisplayChoice::window && !kWindowBuilt) {
@@ -253,7 +274,13 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
   // Pictures in the formats people have (PNG, BMP) load through ImportImage.
   svga::RegisterPictureImporters();
 
+  if (program.use_retrace_timer != nullptr) program.use_retrace_timer(options.retrace_timer);
+  std::optional<Watchdog> watchdog;
+  if (options.watchdog_ns != 0) {
+    watchdog.emplace(pc->clock(), options.watchdog_ns, EndHungRun(options, prefix));
+  }
   const int result = program.run();
+  watchdog.reset();
 
   bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   int write_error = errno;

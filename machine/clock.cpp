@@ -22,7 +22,7 @@ uint64_t Clock::ticks() const {
 }
 
 void Clock::advance(uint64_t nanoseconds) {
-  if (mode_ == ClockMode::virtual_time) virtual_ns_ += nanoseconds;
+  if (mode_ == ClockMode::virtual_time) addVirtual(nanoseconds);
 }
 
 }  // namespace vpc

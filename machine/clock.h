@@ -5,6 +5,7 @@
 // one microsecond, the ISA cycle), so every run of a test sees the same timing.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -27,16 +28,19 @@ class Clock {
   // PIT ticks since power-on.
   uint64_t ticks() const;
   // Time in nanoseconds since power-on (the same time base as `ticks`). Inline because
-  // the interrupt window compares it on every port access.
+  // the interrupt window compares it on every port access. Safe to call from another
+  // thread (the launcher's watchdog).
   uint64_t nanoseconds() const {
-    return mode_ == ClockMode::virtual_time ? virtual_ns_ : hostNanoseconds();
+    return mode_ == ClockMode::virtual_time ? virtual_ns_.load(std::memory_order_relaxed)
+                                            : hostNanoseconds();
   }
 
   // Time as of the last `refresh` or so: in host mode a reading of the host clock taken
   // at most kHostRefreshAccesses port accesses ago, for checks on every port access that
   // can do with that (the timer's next terminal count). Exact in virtual time.
   uint64_t recentNanoseconds() const {
-    return mode_ == ClockMode::virtual_time ? virtual_ns_ : recent_host_ns_;
+    return mode_ == ClockMode::virtual_time ? virtual_ns_.load(std::memory_order_relaxed)
+                                            : recent_host_ns_;
   }
   void refresh() {
     if (mode_ == ClockMode::host) recent_host_ns_ = hostNanoseconds();
@@ -47,7 +51,7 @@ class Clock {
   // host clock read costs more than a whole port access should).
   void portAccess() {
     if (mode_ == ClockMode::virtual_time) {
-      virtual_ns_ += kPortAccessNs;
+      addVirtual(kPortAccessNs);
     } else if (++host_accesses_ % kHostRefreshAccesses == 0) {
       refresh();
     }
@@ -60,9 +64,15 @@ class Clock {
 
  private:
   uint64_t hostNanoseconds() const;
+  // Only the machine's thread moves virtual time; a watchdog thread may read it at any
+  // moment (nanoseconds()), so it is an atomic, read and written without ordering.
+  void addVirtual(uint64_t nanoseconds) {
+    virtual_ns_.store(virtual_ns_.load(std::memory_order_relaxed) + nanoseconds,
+                      std::memory_order_relaxed);
+  }
 
   ClockMode mode_;
-  uint64_t virtual_ns_ = 0;
+  std::atomic<uint64_t> virtual_ns_ = 0;
   uint64_t recent_host_ns_ = 0;
   uint32_t host_accesses_ = 0;
   std::chrono::steady_clock::time_point start_;

@@ -23,7 +23,11 @@ struct Answers {
   int32_t banking_method = 0;
 };
 
+bool starts_retrace_timer = false;
+
 }  // namespace
+
+void UseRetraceTimer(bool on) { starts_retrace_timer = on; }
 
 bool HasBankSwitchingForTests() {
   const svga::ChipIdentity& chip = svga::chip_identity;
@@ -104,6 +108,7 @@ int RunTestProgram() {
       ReadKey();
     } else {
       svga::ClearView(0);
+      if (starts_retrace_timer) svga::StartRetraceTimer();
       svga::SetBankingMethod(answers.banking_method);
       ApplyScanlineMethod(answers.scanline_method);
       ApplyDisplayOffsetMethod(answers.display_offset_method);

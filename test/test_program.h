@@ -23,6 +23,10 @@ bool HasBankSwitchingForTests();
 // DetectChipset; it initialises the graphics system (without the speed benchmark).
 bool ShowsGraphics();
 
+// Whether the program starts the library's retrace timer once its graphics mode is set,
+// as an application may (off unless asked for: the soak runs turn it on).
+void UseRetraceTimer(bool on);
+
 // The program's main routine. Runs on the machine the platform layer is attached to and
 // returns the code of the last key pressed (the key that ended it).
 int RunTestProgram();

@@ -218,6 +218,8 @@ Start SetUp(const Coefficients& c, LatticePoint start, LatticePoint end, Closure
 // predictor. The mask is all ones for the side step (odd octants: d < 0, even: d > 0).
 // Within an octant x and y only move the octant's ways, so only those sides of the box
 // can be left. With an end point the walk stops on it or where the distance to it grows.
+// octant_done: the walk reached the octant's end; walking to the octant end, the terms
+// are then carried over into the next octant already.
 enum class Until { octant_end, end_point };
 enum class Outcome { octant_done, stopped };
 
@@ -236,34 +238,49 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
   const int64_t y_limit = dy > 0 ? box.half_height : -box.half_height;
   // While the end lies strictly ahead on both axes a step cannot take the walk further
   // from it (each coordinate moves by at most one, towards it), so the distance is only
-  // worked out again once it no longer does.
+  // worked out again once it no longer does; nor can the walk reach the end in fewer steps
+  // than the nearer axis is away, so those steps go without any test of the end.
   int64_t distance = Distance(end.x, end.y, x, y);
   bool distance_stale = false;
+  // A step; false where it leaves the box.
+  const auto advance = [&] {
+    // d's own chain is one shift, one and, one addition: the rest is worked out beside it.
+    const int64_t side = odd ? d >> 63 : (-d) >> 63;
+    const int64_t u_side = u + k1, v_diag = v + k3;
+    const int64_t diagonal_d = d + v_diag;
+    d = diagonal_d + ((u_side - v_diag) & side);
+    x += dx + (side_dx & side);
+    y += dy + (side_dy & side);
+    u += k2 + (k12 & side);
+    v += k3 + (k23 & side);
+    return !((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit));
+  };
   Outcome outcome = Outcome::octant_done;
   while (InOctant(odd, u, v, k2)) {
-    bool ahead = false;
     if (until == Until::end_point) {
-      ahead = (dx > 0 ? x < end.x : x > end.x) && (dy > 0 ? y < end.y : y > end.y);
-      if (!ahead) {
-        if (x == end.x && y == end.y) {
+      const int64_t ahead_x = dx > 0 ? end.x - x : x - end.x;
+      const int64_t ahead_y = dy > 0 ? end.y - y : y - end.y;
+      if (ahead_x > 0 && ahead_y > 0) {
+        int64_t free = std::min(ahead_x, ahead_y);
+        bool inside = true;
+        do {
+          plot(x, y);
+          inside = advance();
+        } while (inside && --free > 0 && InOctant(odd, u, v, k2));
+        if (!inside) {
           outcome = Outcome::stopped;
           break;
         }
-        if (distance_stale) distance = Distance(end.x, end.y, x, y);
-        distance_stale = false;
+        distance_stale = true;
+        continue;
       }
+      if (x == end.x && y == end.y) {
+        outcome = Outcome::stopped;
+        break;
+      }
+      if (distance_stale) distance = Distance(end.x, end.y, x, y);
+      distance_stale = false;
     }
-    // A step; false where it leaves the box.
-    const auto advance = [&] {
-      const int64_t side = odd ? d >> 63 : (-d) >> 63;
-      const int64_t u_side = u + k1, v_diag = v + k3;
-      d += v_diag + ((u_side - v_diag) & side);
-      x += dx + (side_dx & side);
-      y += dy + (side_dy & side);
-      u += k2 + (k12 & side);
-      v += k3 + (k23 & side);
-      return !((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit));
-    };
     if (until == Until::octant_end && !plot.visible(x, y)) {
       // The pixels of this and the next run - 1 steps lie outside the view: walk them
       // without plotting.
@@ -284,10 +301,6 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
       break;
     }
     if (until == Until::end_point) {
-      if (ahead) {
-        distance_stale = true;
-        continue;
-      }
       const int64_t now = Distance(end.x, end.y, x, y);
       if (now > distance) {
         outcome = Outcome::stopped;
@@ -301,6 +314,9 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
   walker.d = d;
   walker.u = u;
   walker.v = v;
+  // Carried over here, where the terms are at hand: the caller reading them back as
+  // wider words than they were stored in would wait for the stores.
+  if (until == Until::octant_end && outcome == Outcome::octant_done) walker.nextOctant();
   return outcome;
 }
 
@@ -331,6 +347,7 @@ Outcome WalkOctant(Walker<Wide>& w, const WalkBox& box, LatticePoint end, const 
       distance = now;
     }
   }
+  if (until == Until::octant_end) w.nextOctant();
   return Outcome::octant_done;
 }
 
@@ -339,7 +356,6 @@ void Trace(Walker<Int> w, int32_t octant_changes, LatticePoint end, const WalkBo
            const Plot& plot) {
   for (; octant_changes > 0; --octant_changes) {
     if (WalkOctant<Until::octant_end>(w, box, end, plot) == Outcome::stopped) return;
-    w.nextOctant();
   }
   WalkOctant<Until::end_point>(w, box, end, plot);
 }

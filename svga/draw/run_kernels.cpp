@@ -8,6 +8,7 @@
 #include "svga/banking/bank_tracking.h"
 #include "svga/core/graphics_state.h"
 #include "svga/draw/cache_queue.h"
+#include "svga/draw/column_blocks.h"
 #include "svga/draw/raster_ops.h"
 #include "svga/draw/svga256.h"
 
@@ -55,6 +56,45 @@ bool TakeMinorStep(uint32_t& error, uint32_t slope) {
   return D.minor_step == MinorStep::on_carry ? carry : !carry;
 }
 
+// A y-major run at a pitch whose rows share few cache sets (column_blocks.h): the lines
+// of up to kBlock pixels are loaded as their offsets are worked out, then the pixels
+// stored. A block ends early where the run reaches the window end; the window moves after
+// the block's pixels are stored, as in the plain walk.
+template <RunDirection D, class Op, int32_t kBlock>
+void BlockedSteepRun(uint32_t slope, uint32_t remaining, uint8_t colour, int32_t at,
+                     uint32_t error) {
+  static_assert(D.major == MajorAxis::y);
+  const int32_t size = gs.bank_size;
+  uint8_t* const window = gs.w_window;
+  const int32_t major = MajorStepBytes<D>();
+  const int32_t minor = MinorStepBytes<D>();
+  int32_t offsets[kBlock];
+  for (;;) {
+    int32_t count = 0;
+    bool last = false;
+    while (count < kBlock) {
+      TouchLine(window + at);
+      offsets[count++] = at;
+      if (remaining == 0) {
+        last = true;
+        break;
+      }
+      --remaining;
+      at += major;
+      if (TakeMinorStep<D>(error, slope)) at += minor;
+      if (at >= size) break;
+    }
+    WaitForLoads();
+    for (int32_t k = 0; k < count; ++k) Op::apply(window + offsets[k], colour);
+    if (last) return;
+    while (at >= size) {
+      if (WindowsFixed()) return;
+      Op::nextWindow();
+      at -= size;
+    }
+  }
+}
+
 template <RunDirection D, class Op>
 void WindowRun(uint32_t slope, uint32_t count_colour, uint32_t start, uint32_t error) {
   const uint8_t colour = static_cast<uint8_t>(count_colour >> 16);
@@ -66,6 +106,14 @@ void WindowRun(uint32_t slope, uint32_t count_colour, uint32_t start, uint32_t e
   const int32_t size = gs.bank_size;
   // A memory image: its "window" is the image and cannot move.
   if (at < 0 || at >= size) return;
+  if constexpr (D.major == MajorAxis::y) {
+    switch (ColumnBlockRows(gs.bpr)) {
+      case 16: return BlockedSteepRun<D, Op, 16>(slope, remaining, colour, at, error);
+      case 8: return BlockedSteepRun<D, Op, 8>(slope, remaining, colour, at, error);
+      case 4: return BlockedSteepRun<D, Op, 4>(slope, remaining, colour, at, error);
+      default: break;
+    }
+  }
   uint8_t* const window = gs.w_window;
   const int32_t major = MajorStepBytes<D>();
   const int32_t minor = MinorStepBytes<D>();

@@ -7,6 +7,7 @@
 
 #include "svga/banking/bank_tracking.h"
 #include "svga/core/graphics_state.h"
+#include "svga/draw/column_blocks.h"
 #include "svga/draw/pixel_address.h"
 #include "svga/draw/raster_ops.h"
 #include "svga/draw/span_fill.h"
@@ -64,10 +65,8 @@ void VerticalRun(int32_t x, int32_t y1, int32_t y2, int32_t colour) {
     // The pixels at at, at + pitch, ... that lie before the window end.
     int32_t in_window = pitch > 0 ? (gs.bank_size - at + pitch - 1) / pitch : remaining;
     in_window = std::min(in_window, remaining);
-    for (int32_t i = 0; i < in_window; ++i) {
-      Op::apply(window + at, value);
-      at += pitch;
-    }
+    ApplyColumn<Op>(window + at, pitch, in_window, value);
+    at += in_window * pitch;
     remaining -= in_window;
     if (remaining == 0 || !EnterWindow<Op>(at)) return;
   }

@@ -1,5 +1,7 @@
 #include "svga/files/report_log.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "svga/core/flags.h"
@@ -25,11 +27,18 @@ int CreateReport() {
     gs.report_name[0] = '\0';
     return 1;
   }
-  std::fprintf(report,
-               "\n\nReport file %s successfully created \n"
-               "============================================\n\n",
-               gs.report_name);
-  std::fclose(report);
+  char header[128];
+  const int length = std::snprintf(header, sizeof header,
+                                   "\n\nReport file %s successfully created \n"
+                                   "============================================\n\n",
+                                   gs.report_name);
+  const bool written = std::fputs(header, report) >= 0;
+  if (std::fclose(report) != 0 || !written || length < 0) {
+    // A disk too full for the header: no report rather than an empty or cut one.
+    std::remove(gs.report_name);
+    gs.report_name[0] = '\0';
+    return 1;
+  }
   return 0;
 }
 
@@ -38,8 +47,14 @@ void LogWrite(const char* text) {
   if (gs.report_name[0] == '\0') return;
   std::FILE* report = std::fopen(gs.report_name, "a");
   if (report == nullptr) return;
-  std::fprintf(report, "%s", text);
-  std::fclose(report);
+  // An entry that does not fit (a full disk) is cut off again: the report holds whole
+  // entries only.
+  std::fseek(report, 0, SEEK_END);
+  const long before = std::ftell(report);
+  const bool written = std::fputs(text, report) >= 0;
+  if ((std::fclose(report) != 0 || !written) && before >= 0) {
+    [[maybe_unused]] const int cut = truncate(gs.report_name, before);
+  }
   if ((gs.lib_flags & kLibReportEcho) != 0) {
     std::printf("%s\n", text);
     std::fflush(stdout);

@@ -19,7 +19,9 @@
 namespace draw_test {
 
 // A card and the row length drawn on it. Rows of 640, 800 and 1000 bytes straddle window
-// ends at changing columns; the small windows make every figure cross several.
+// ends at changing columns; the small windows make every figure cross several. Rows of
+// 1024, 2048 and 4096 bytes take the blocked column walk (column_blocks.h), with blocks
+// cut short at window ends.
 struct Screen {
   std::string name;
   CardShape card;
@@ -33,6 +35,9 @@ inline std::vector<Screen> Screens() {
       {"Single64kWindow16kGranule", {512 * 1024, 65536, 16384, WindowLayout::single}, 1000},
       {"Separate32kWindow16kGranule", {512 * 1024, 32768, 16384, WindowLayout::separate}, 640},
       {"Single8kWindow4kGranule", {256 * 1024, 8192, 4096, WindowLayout::single}, 1000},
+      {"Single64kWindowRows1024", {1024 * 1024, 65536, 65536, WindowLayout::single}, 1024},
+      {"Separate32kWindowRows2048", {512 * 1024, 32768, 16384, WindowLayout::separate}, 2048},
+      {"Single8kWindowRows4096", {1024 * 1024, 8192, 4096, WindowLayout::single}, 4096},
   };
 }
 

@@ -135,6 +135,70 @@ TEST(RunKernels, ExclusiveOrRunsKeepBothWindowsOnOneBank) {
   EXPECT_TRUE(SamePicture(card.Screen(), expected, 800));
 }
 
+// Steep runs at pitches whose rows share few cache sets go blockwise (column_blocks.h):
+// each pixel worked out from the error-term rule, on a card whose small window ends fall
+// inside blocks and exactly on pixels, in both directions and for both pixel actions.
+struct SteepCase {
+  std::string name;
+  int32_t bpr;
+  int32_t window_bytes;
+  svga::LineKernel svga::RoutineTable::*kernel;
+  int32_t minor_sign;
+  bool exclusive_or;
+  uint32_t slope;
+};
+
+class BlockedSteepRuns : public ::testing::TestWithParam<SteepCase> {};
+
+TEST_P(BlockedSteepRuns, LightTheErrorTermPixels) {
+  const SteepCase& c = GetParam();
+  FakeCard card({1024 * 1024, c.window_bytes, c.window_bytes, WindowLayout::single});
+  InstallCard(card, c.bpr);
+  for (size_t i = 0; i < card.vram.size(); ++i) card.vram[i] = static_cast<uint8_t>(i * 7);
+  std::vector<uint8_t> expected = card.vram;
+  card.Reload();
+  // Starts three rows before a window end, in one of the first columns, so the first block
+  // is cut short at once, sometimes by a pixel on the window's first byte; runs of every
+  // length up to a few blocks past the next window ends.
+  const int32_t first_row = c.window_bytes / c.bpr - 3;
+  Random random(static_cast<uint32_t>(c.bpr + c.window_bytes));
+  for (uint32_t count = 0; count < 70; count += 1 + static_cast<uint32_t>(random.range(0, 4))) {
+    const uint8_t colour = static_cast<uint8_t>(random.range(1, 255));
+    const uint32_t start_error = static_cast<uint32_t>(random.range(0, 0x7FFFFFFF)) * 2;
+    const int32_t x = random.range(0, 2);
+    const uint32_t start = static_cast<uint32_t>(first_row * c.bpr + x);
+    card.Resume();
+    (gs.routines.*c.kernel)(c.slope, CountColour(count, colour), start, start_error);
+    uint32_t error = start_error, offset = start;
+    for (uint32_t i = 0; i <= count; ++i) {
+      expected[offset] = c.exclusive_or ? static_cast<uint8_t>(expected[offset] ^ colour) : colour;
+      const uint32_t before = error;
+      error += c.slope;
+      const bool carry = error < before;
+      const bool minor_step = c.minor_sign > 0 ? carry : !carry;
+      offset += static_cast<uint32_t>(c.bpr + (minor_step ? c.minor_sign : 0));
+    }
+  }
+  card.Resume();
+  EXPECT_TRUE(SamePicture(card.Screen(), expected, c.bpr));
+  EXPECT_TRUE(card.GuardsIntact());
+  EXPECT_EQ(card.refused_banks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pitches, BlockedSteepRuns,
+    ::testing::Values(
+        SteepCase{"Rows1024Right", 1024, 65536, &RoutineTable::lineYRight, 1, false, 0x30000000u},
+        SteepCase{"Rows1024LeftXor", 1024, 65536, &RoutineTable::lineYLeftXor, -1, true,
+                  0xD0000000u},
+        SteepCase{"Rows1024Vertical", 1024, 16384, &RoutineTable::lineYRight, 1, false, 0x10000u},
+        SteepCase{"Rows2048Left", 2048, 32768, &RoutineTable::lineYLeft, -1, false, 0x90000000u},
+        SteepCase{"Rows2048RightXor", 2048, 16384, &RoutineTable::lineYRightXor, 1, true,
+                  0xFFFF0000u},
+        SteepCase{"Rows4096Right", 4096, 16384, &RoutineTable::lineYRight, 1, false, 0x55550000u},
+        SteepCase{"Rows512LeftXor", 512, 8192, &RoutineTable::lineYLeftXor, -1, true, 0xE0000000u}),
+    [](const ::testing::TestParamInfo<SteepCase>& case_info) { return case_info.param.name; });
+
 // Random runs of every kernel: the card shows what the image shows, and an exclusive-or
 // run drawn twice leaves no trace.
 class KernelsOnScreens : public ::testing::TestWithParam<Screen> {};

@@ -50,6 +50,25 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(options.snapshot_directory, "shots");
 }
 
+TEST(Options, WatchdogTakesSecondsWithDecimals) {
+  const struct {
+    std::string_view value;
+    uint64_t nanoseconds;
+  } cases[] = {{"60", 60000000000u},
+               {"0.5", 500000000u},
+               {".25", 250000000u},
+               {"0.000000001", 1u},
+               {"86400", 86400000000000u}};
+  for (const auto& test : cases) {
+    const std::vector<std::string_view> arguments = {"--watchdog", test.value, "--retrace-timer"};
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(arguments, options, error)) << test.value << ": " << error;
+    EXPECT_EQ(options.watchdog_ns, test.nanoseconds) << test.value;
+    EXPECT_TRUE(options.retrace_timer);
+  }
+}
+
 TEST(Options, DefaultsLaterOptionsAndActions) {
   const struct {
     std::vector<std::string_view> arguments;
@@ -113,6 +132,13 @@ TEST(Options, EachMistakeGivesOneLineAndStatusTwo) {
       {{"--clock", "fast"}, "--clock 'fast' is not one of host, virtual"},
       {{"--keys", "abc\\q"}, "--keys: key script: unknown escape \\q"},
       {{"--help=yes"}, "--help takes no value"},
+      {{"--watchdog", "0"}, "--watchdog '0' is not a number of seconds"},
+      {{"--watchdog", "1.5s"}, "--watchdog '1.5s' is not"},
+      {{"--watchdog", "."}, "--watchdog '.' is not"},
+      {{"--watchdog", "2."}, "--watchdog '2.' is not"},
+      {{"--watchdog", "86400.000000001"}, "is not a number of seconds"},
+      {{"--watchdog", "0.0000000001"}, "is not a number of seconds"},
+      {{"--retrace-timer=on"}, "--retrace-timer takes no value"},
       {{"--snapshots", ""}, "--snapshots needs a directory"},
       {{"--keys", "", "--snapshots", plain_file + "/below"}, "--snapshots: cannot create"},
   };

@@ -10,17 +10,24 @@
 #include <string>
 
 #include "display/temp_directory.h"
+#include "machine/bios/bios_data_area.h"
+#include "machine/memory/address_space.h"
 #include "machine/virtual_pc.h"
 #include "reliability/file_size_limit.h"
 #include "svga/colour/conversion_list.h"
 #include "svga/colour/palette_edit.h"
 #include "svga/colour/palette_file.h"
 #include "svga/colour/palette_list.h"
+#include "svga/core/flags.h"
+#include "svga/core/graphics_state.h"
 #include "svga/files/safe_save.h"
 #include "svga/image/image_file.h"
 #include "svga/image/image_list.h"
 #include "svga/image/image_records.h"
+#include "svga/modes/close_graphics.h"
+#include "svga/modes/init_graphics.h"
 #include "svga/modes/library_state.h"
+#include "svga/modes/set_s8_mode.h"
 #include "svga/platform/machine.h"
 
 namespace reliability_test {
@@ -121,6 +128,10 @@ class LibrarySaveFaultTest : public testing::TestWithParam<Saver> {
 
 TEST_P(LibrarySaveFaultTest, AFailedSaveKeepsTheOldFile) {
   const Saver& saver = GetParam();
+  // Saved from a graphics mode, which closes as usual afterwards.
+  svga::gs.lib_flags |= svga::kLibSkipBenchmark;
+  ASSERT_EQ(svga::InitGraphics(), svga::kInitDone);
+  ASSERT_EQ(svga::SetS8Mode(257, 0), svga::kSetModeDone);
   saver.make();
   const std::string old_file(saver.size_bytes + 100, '\x11');
   WriteFile(saver.file, old_file);
@@ -132,6 +143,8 @@ TEST_P(LibrarySaveFaultTest, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(Listing(), std::string(saver.file) + " ");
   ASSERT_EQ(saver.save(), 0);
   EXPECT_EQ(ReadFile(saver.file).size(), saver.size_bytes);
+  svga::CloseGraphics();
+  EXPECT_EQ(pc_->memory().readByte(vpc::bda::kVideoMode), 0x03) << "text mode after the fault";
 }
 
 void MakePalette() {
