@@ -20,7 +20,7 @@ FUZZ_SECONDS ?= 60
 SOAK_SECONDS ?= 300
 FUZZ_TARGETS = $(patsubst fuzz/%.cpp,%,$(filter-out fuzz/corpus_runner.cpp,$(wildcard fuzz/*_fuzz.cpp)))
 
-RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev
+RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev libsdl2-dev zlib1g-dev console-setup-linux
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps x11-utils xdotool python3
 
 .PHONY: run run-example install test quiet-build fuzz soak packages-fuzz bench build configure packages-run packages-test clean

@@ -19,6 +19,7 @@
 #include "frontends/terminal_display.h"
 #include "frontends/terminal_keyboard.h"
 #include "launcher/card_list.h"
+#include "launcher/data_directories.h"
 #include "launcher/options.h"
 #include "launcher/streamed_script.h"
 #include "machine/cards/catalogue.h"
@@ -234,6 +235,7 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
   // A fresh machine gets a library that remembers nothing of any earlier one.
   svga::ResetLibraryState();
   svga::AttachMachine(pc.get());
+  SetDefaultDataDirectories();
 
   const int result = program.run();
 
