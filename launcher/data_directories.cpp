@@ -23,6 +23,9 @@ std::filesystem::path InstalledDataDirectory() {
 void SetDefaultDataDirectories() {
   std::vector<std::string> found;
   std::vector<std::filesystem::path> candidates = {InstalledDataDirectory()};
+#ifdef SVGA_INSTALL_DATA_DIR
+  candidates.emplace_back(SVGA_INSTALL_DATA_DIR);
+#endif
 #ifdef SVGA_BUILD_DATA_DIR
   candidates.emplace_back(SVGA_BUILD_DATA_DIR);
 #endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "svga/colour/conversion_list.h"
 #include "svga/core/flags.h"
 #include "svga/core/geometry.h"
 #include "svga/core/graphics_state.h"
@@ -67,6 +68,12 @@ int32_t DrawStyled(const Font* font, int32_t x, int32_t y, const char* text,
     return -1;
   }
   if (patterned && image_record::Depth(style.pattern) != gs.color_bits) return -2;
+  // The layer colours of modes 0 and 1 go through the current palette's conversion table,
+  // made the first time it is needed, as for images drawn in colour.
+  if (!patterned && style.mode != kModeOneColour && gs.color_bits == 8 &&
+      gs.current_conversion == nullptr) {
+    gs.current_conversion = GetConversionTable(gs.current_palette_name, CCV_BUILD);
+  }
 
   const int32_t cell_width = font->cell_width;
   const int32_t cell_height = font->cell_height;
