@@ -8,6 +8,9 @@
 #include "svga/core/graphics_state.h"
 #include "svga/files/name_helpers.h"
 #include "svga/image/image_list.h"
+#include "svga/mouse/mouse_cursor.h"
+#include "svga/mouse/mouse_redraw.h"
+#include "svga/platform/interrupts.h"
 #include "svga/platform/keyboard.h"
 #include "svga/text/font_widths.h"
 #include "svga/text/text_drawing.h"
@@ -35,6 +38,8 @@ constexpr int kPageDown = 81;
 constexpr int kFirstPrintable = 32;
 constexpr int kLastPrintable = 127;
 constexpr int kNoResult = -100;
+// mouse_buttons bits 0 and 1: the buttons held now, which a taken press leaves.
+constexpr uint8_t kHeldButtons = 0x03;
 
 Rect16 Rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return {static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
@@ -74,22 +79,36 @@ class EntryField {
     cursor_ = std::min({cursor_, n, length_ - 1});
   }
 
-  // One step: cursor shown, an event awaited, the cursor taken down, the event applied.
-  // The result, or kNoResult to go on.
+  // One step: cursor shown, an event awaited (a mouse press or a key), the cursor taken
+  // down, the event applied. The result, or kNoResult to go on.
   int32_t step(ImageRecord* save_under) {
     const auto n = static_cast<int32_t>(std::strlen(buffer_));
     int32_t changed = -1;
     showCursor(save_under);
+    MouseShow();
     int32_t result = kNoResult;
     int key = -1;
     for (;;) {
+      if ((gs.mouse_buttons & kPressBits) != 0) {
+        if (!insideField(gs.mouse_x, gs.mouse_y)) {
+          if ((options_ & kEditIgnoreOutside) == 0) {
+            result = kEditPressOutside;
+            break;
+          }
+        } else {
+          takePress();
+          break;
+        }
+      }
       if (KeyPressed()) {
         key = WaitKey();
         break;
       }
     }
+    const Box box = field();
+    MouseHideIn(box.x1, box.y1, box.x2, box.y2);
     hideCursor(save_under);
-    if (key >= 0) result = applyKey(key, n, changed);
+    if (result == kNoResult && key >= 0) result = applyKey(key, n, changed);
     if (result != kNoResult) return result;
     scroll(changed);
     if (changed >= 0) redrawFrom(changed);
@@ -97,6 +116,35 @@ class EntryField {
   }
 
  private:
+  static constexpr uint8_t kPressBits = kMouseLeftPressed | kMouseRightPressed;
+
+  bool insideField(int32_t px, int32_t py) const {
+    return px >= x_ && px < x_ + width_ && py >= y_ && py < y_ + height_;
+  }
+
+  // A press inside the field: taken (only the held-button bits stay), and the cursor goes
+  // to the character under the pointer unless the options keep it.
+  void takePress() {
+    {
+      const InterruptsHeld held;  // the handler sets these bits at interrupt time
+      gs.mouse_buttons = static_cast<uint8_t>(gs.mouse_buttons & kHeldButtons);
+    }
+    if ((options_ & kEditNoClickMoves) != 0) return;
+    const auto n = static_cast<int32_t>(std::strlen(buffer_));
+    const int32_t target = gs.mouse_x - x_;
+    int32_t cursor = first_;
+    bool stopped_on_width = false;
+    while (cursor < n) {
+      if (widthTo(cursor) >= target) {
+        stopped_on_width = true;
+        break;
+      }
+      ++cursor;
+    }
+    if (stopped_on_width && cursor > first_) --cursor;
+    cursor_ = std::min(cursor, length_ - 1);
+  }
+
   int32_t textX() const { return x_ + hx_; }
   int32_t textY() const { return y_ + vy_; }
   int32_t widthTo(int32_t position) const {
@@ -261,6 +309,7 @@ int32_t EditFontText(const Font* font, int32_t x, int32_t y, int32_t width, int3
                    options);
   const Box field = entry.field();
   PushIntersectView(field.x1, field.y1, field.x2, field.y2);
+  MouseHideIn(field.x1, field.y1, field.x2, field.y2);
   CopyInitial(buffer, length, initial);
   entry.drawWhole();
 
@@ -272,6 +321,7 @@ int32_t EditFontText(const Font* font, int32_t x, int32_t y, int32_t width, int3
       result = entry.step(save_under);
     } while (result == kNoResult);
   }
+  MouseShow();
   UnloadImage(save_name);
   PopView();
   return result;
