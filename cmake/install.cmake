@@ -42,6 +42,8 @@ function(svga_install)
     install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
   endforeach()
 
+  # The shipped fonts, made at build time (tools/CMakeLists.txt).
+  install(FILES ${SVGA_FONT_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/svga)
   if(EXISTS ${PROJECT_SOURCE_DIR}/data)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/svga)
   endif()

@@ -21,6 +21,7 @@
 #include "frontends/terminal_keyboard.h"
 #include "frontends/terminal_session.h"
 #include "launcher/card_list.h"
+#include "launcher/data_directories.h"
 #include "launcher/options.h"
 #include "launcher/streamed_script.h"
 #include "launcher/watchdog.h"
@@ -273,6 +274,7 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
   svga::AttachMachine(pc.get());
   // Pictures in the formats people have (PNG, BMP) load through ImportImage.
   svga::RegisterPictureImporters();
+  SetDefaultDataDirectories();
 
   if (program.use_retrace_timer != nullptr) program.use_retrace_timer(options.retrace_timer);
   std::optional<Watchdog> watchdog;

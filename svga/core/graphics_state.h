@@ -12,6 +12,7 @@
 #include "svga/core/edge_table_types.h"
 #include "svga/core/far_address.h"
 #include "svga/core/flags.h"
+#include "svga/core/font_record.h"
 #include "svga/core/geometry.h"
 #include "svga/core/image_record.h"
 #include "svga/core/palette_types.h"
@@ -179,6 +180,15 @@ struct GraphicsState {
 
   // Images.
   ImageList image_list;
+
+  // Fonts: the list, the current font the current-font text operations draw with, and a
+  // second font that is only kept loaded. Both are references into the list.
+  FontList font_list;
+  Font* current_font = nullptr;
+  char current_font_name[kSelectedFontNameChars + 1] = {};
+  Font* second_font = nullptr;
+  char second_font_name[kSelectedFontNameChars + 1] = {};
+  int32_t text_cursor_colour = 13;  // the entry field's cursor
 
   // Screen cache: one block split into one queue of 32-bit entries per page of video memory.
   int32_t cache_page_size = 0;

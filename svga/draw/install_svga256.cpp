@@ -1,5 +1,6 @@
 // InstallSvga256Routines: the routine-table entries of the 256-colour packed-pixel modes.
 #include "svga/core/graphics_state.h"
+#include "svga/draw/glyph_routines.h"
 #include "svga/draw/image_transfers.h"
 #include "svga/draw/pixel_stream.h"
 #include "svga/draw/scaled_blit.h"
@@ -46,8 +47,13 @@ void InstallSvga256Routines() {
   table.stretchImage2 = svga256::stretchImage2;
   table.stretchImage4 = svga256::stretchImage4;
 
-  // The region, span-list and flood fills and the glyph routines complete the set; their
-  // entries stay null until those routines exist.
+  table.drawGlyph = svga256::drawGlyph;
+  table.drawGlyphClipped = svga256::drawGlyphClipped;
+  table.drawGlyphPattern = svga256::drawGlyphPattern;
+  table.drawGlyphPatternClipped = svga256::drawGlyphPatternClipped;
+
+  // The region, span-list and flood fills complete the set; their entries stay null until
+  // those routines exist.
 }
 
 }  // namespace svga

@@ -7,6 +7,7 @@
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/image/image_list.h"
+#include "svga/text/font_list.h"
 #include "svga/modes/set_s8_mode_steps.h"
 #include "svga/modes/vesa_bios.h"
 #include "svga/mouse/mouse_cursor.h"
@@ -64,6 +65,7 @@ void CloseGraphics() {
 
   if ((gs.lib_flags & kLibRetraceTimer) != 0) StopRetraceTimer();
   MouseClose();
+  UnloadFonts(1);
   UnloadImages(1);
   UnloadPalettes(1);
   FreeConversionTables();

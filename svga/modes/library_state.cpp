@@ -11,6 +11,7 @@
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
 #include "svga/image/image_list.h"
+#include "svga/text/font_list.h"
 #include "svga/modes/set_s8_mode_steps.h"
 #include "svga/mouse/mouse_shell.h"
 #include "svga/platform/machine.h"
@@ -36,6 +37,7 @@ void ResetLibraryState() {
   }
   ForgetMouse(MachineAttached());
   DisableCache();
+  UnloadFonts(1);
   UnloadImages(1);
   FreeConversionTables();
   UnloadPalettes(1);

@@ -6,6 +6,7 @@
 #include "svga/banking/bank_tracking.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/draw/glyph_routines.h"
 #include "svga/draw/svga256.h"
 #include "svga/platform/interrupts.h"
 
@@ -91,6 +92,8 @@ int32_t enableCache(int32_t bytes) {
 
   gs.lib_flags |= kLibCacheOn | kLibCacheAllocated;
   gs.routines.cachePixel = svga256::cachePixel;
+  gs.routines.cacheGlyph = svga256::cacheGlyph;
+  gs.routines.cacheGlyphPattern = svga256::cacheGlyphPattern;
   gs.routines.flushCache = flushCache;
   gs.routines.reserveCache = reserveCache;
   return kCacheEnabled;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -27,11 +29,34 @@ class LibraryStateTest : public VirtualPcTest {
     svga::chip_driver.scanlineRoutine = svga::crtcOffsetK8;
     svga::VideoRegsOut.ax = 0x4F;
     svga::numeric::SeedRandom(1234);
+    LeaveFontBehind();
+  }
+
+  // A font listed under two names, the current font, its width table built.
+  static void LeaveFontBehind() {
+    constexpr size_t kBytes = 256 + 4 + 2;
+    auto* font = static_cast<svga::Font*>(std::calloc(1, kBytes));
+    std::memcpy(font->magic, "SFT", 3);
+    font->glyph_count = 1;
+    font->cell_width = font->cell_height = 8;
+    font->block_size = kBytes;
+    reinterpret_cast<uint8_t*>(font)[260] = 0x00;  // draw 1
+    reinterpret_cast<uint8_t*>(font)[261] = 0xE0;
+    ASSERT_EQ(svga::ValidateFont(font), 0);
+    ASSERT_EQ(svga::RegisterFont("LEFT", font), 0);
+    ASSERT_EQ(svga::RegisterFont("ALSO", font), 0);
+    ASSERT_EQ(svga::SelectFont("LEFT"), 0);
+    svga::gs.text_cursor_colour = 2;
   }
 
   static void ExpectProgramStart() {
     EXPECT_EQ(svga::gs.palette_list.count, 0);
     EXPECT_EQ(svga::gs.current_palette, nullptr);
+    EXPECT_EQ(svga::gs.font_list.entries, nullptr);
+    EXPECT_EQ(svga::gs.font_list.count, 0);
+    EXPECT_EQ(svga::gs.current_font, nullptr);
+    EXPECT_EQ(svga::gs.current_font_name[0], '\0');
+    EXPECT_EQ(svga::gs.text_cursor_colour, 13);
     EXPECT_EQ(svga::gs.locked_count, 0);
     EXPECT_EQ(svga::gs.locked_list, nullptr);
     EXPECT_EQ(svga::gs.search_dir[0][0], '\0');
