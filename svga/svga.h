@@ -27,6 +27,8 @@
 #include "svga/core/image_record.h"
 #include "svga/core/palette_types.h"
 #include "svga/draw/ellipse.h"
+#include "svga/draw/fill_types.h"
+#include "svga/draw/fills.h"
 #include "svga/draw/image_transfers.h"
 #include "svga/draw/lines.h"
 #include "svga/draw/pixel_stream.h"

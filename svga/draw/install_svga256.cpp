@@ -1,5 +1,6 @@
 // InstallSvga256Routines: the routine-table entries of the 256-colour packed-pixel modes.
 #include "svga/core/graphics_state.h"
+#include "svga/draw/fills.h"
 #include "svga/draw/image_transfers.h"
 #include "svga/draw/pixel_stream.h"
 #include "svga/draw/scaled_blit.h"
@@ -46,8 +47,17 @@ void InstallSvga256Routines() {
   table.stretchImage2 = svga256::stretchImage2;
   table.stretchImage4 = svga256::stretchImage4;
 
-  // The region, span-list and flood fills and the glyph routines complete the set; their
-  // entries stay null until those routines exist.
+  table.fillRegion = svga256::fillRegion;
+  table.fillRegionCached = svga256::fillRegionCached;
+  table.fillRegionPattern = svga256::fillRegionPattern;
+  table.fillSpans = svga256::fillSpans;
+  table.fillSpansCached = svga256::fillSpansCached;
+  table.fillSpansPattern = svga256::fillSpansPattern;
+  table.floodFill = svga256::floodFill;
+  table.floodFillBorder = svga256::floodFillBorder;
+
+  // The glyph routines complete the set; their entries stay null until those routines
+  // exist.
 }
 
 }  // namespace svga

@@ -10,6 +10,7 @@
 #include "svga/colour/palette_list.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/draw/fills.h"
 #include "svga/image/image_list.h"
 #include "svga/modes/set_s8_mode_steps.h"
 #include "svga/mouse/mouse_shell.h"
@@ -36,6 +37,7 @@ void ResetLibraryState() {
   }
   ForgetMouse(MachineAttached());
   DisableCache();
+  FreeEdgeStorage();
   UnloadImages(1);
   FreeConversionTables();
   UnloadPalettes(1);
