@@ -3,12 +3,13 @@
 //
 // Every span filled is a whole maximal run of fillable pixels (cut to the view), so a run
 // is either filled or not, and one mark bit per pixel says which. A pending scan covers a
-// row range whose neighbours on the row it came from are all filled; a run found there
-// pushes the scan of the row beyond it and, where it reaches past the range, the scans of
-// those overhangs back on the row it came from. The fillable test reads the picture as it
-// was before the fill: filling a run never changes which pixels of other runs are
+// row range whose neighbours on the row it came from are filled or blocked; a run found
+// there pushes the scans of the parts that reach past the range back on the row it came from;
+// the runs of one scan share one scan of the row beyond them, which takes a run there only where it
+// touches a filled pixel. Filling a run never changes which pixels of other runs are
 // fillable, and the marks keep a filled run from being taken again, so the area is the
-// same whether the fill colour passes the test or not.
+// same whether the fill colour passes the fillable test or not, and whether the picture
+// is read in place or from row copies made before the fill drew.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -83,6 +84,10 @@ class Flood {
       const PendingScan scan = area_->stack[--area_->stack_used];
       const uint8_t* row = Row(scan.y);
       const uint64_t* marks = Marks(scan.y);
+      const uint64_t* from_marks = Marks(scan.y - scan.dir);
+      const int32_t beyond = scan.y + scan.dir;
+      const bool beyond_in_view = beyond >= 0 && beyond < height_;
+      int32_t child_l = 0, child_r = -1;
       int32_t x = scan.a;
       while (x <= scan.b && status_ == kFloodDone) {
         x = FindFillable(row, x, scan.b);
@@ -94,14 +99,30 @@ class Flood {
         // Left of x lies a blocked pixel unless the scan started at x.
         const int32_t l = x == scan.a ? ExtendLeft(row, x) : x;
         const int32_t r = FindBlocked(row, x, width_ - 1) - 1;
+        // A shared scan also meets runs that touch only blocked pixels of the row it came
+        // from: those belong to the area only if another scan reaches them. The shared
+        // scan of the next row must not span such a run (its pixels are neither filled
+        // nor blocked), so it is cut there.
+        if (!AnyMarked(from_marks, std::max(l, scan.a), std::min(r, scan.b))) {
+          if (child_r >= child_l) Push(child_l, child_r, beyond, scan.dir);
+          child_l = 0;
+          child_r = -1;
+          x = r + 2;
+          continue;
+        }
         Fill(l, scan.y, r);
-        const int32_t beyond = scan.y + scan.dir;
-        if (beyond >= 0 && beyond < height_) Push(l, r, beyond, scan.dir);
+        if (beyond_in_view) {
+          if (child_r < child_l) child_l = l;
+          child_r = r;
+        }
         const int32_t back = scan.y - scan.dir;
         if (l < scan.a) Push(l, scan.a - 1, back, -scan.dir);
         if (r > scan.b) Push(scan.b + 1, r, back, -scan.dir);
         x = r + 2;
       }
+      // One scan of the next row for all the runs found: what lies between them on this
+      // row is blocked or filled, so nothing is missed there.
+      if (child_r >= child_l && status_ == kFloodDone) Push(child_l, child_r, beyond, scan.dir);
     }
   }
 
@@ -171,6 +192,16 @@ class Flood {
       free_bits = ~marks[++word];
     }
     return std::min(word * 64 + __builtin_ctzll(free_bits), end + 1);
+  }
+  // Whether any column of lo..hi is marked.
+  static bool AnyMarked(const uint64_t* marks, int32_t lo, int32_t hi) {
+    const int32_t first = lo >> 6, last = hi >> 6;
+    const uint64_t head = ~LowBits(lo & 63), tail = LowBits((hi & 63) + 1);
+    if (first == last) return (marks[first] & head & tail) != 0;
+    if ((marks[first] & head) != 0 || (marks[last] & tail) != 0) return true;
+    for (int32_t w = first + 1; w < last; ++w)
+      if (marks[w] != 0) return true;
+    return false;
   }
   static void MarkRun(uint64_t* marks, int32_t l, int32_t r) {
     const int32_t first = l >> 6, last = r >> 6;
