@@ -328,6 +328,25 @@ TEST(FloodFillWorkload, TheMazeRegionHasTheDefinedSize) {
   svga::ResetLibraryState();
 }
 
+// 128 cells a row: 21 blocks of pairs per scanline, far more overflow blocks than the
+// first pool holds. The recording completes and fills back to the drawing fill's set.
+TEST(FloodFillWorkload, RecordingTheMazeGrowsTheOverflowPools) {
+  ImageScreen image(1024, 768);
+  image.pixels = bench::MazePicture(1024, 768);
+  const std::vector<uint8_t> picture = image.pixels;
+  InstallImage(image);
+  ASSERT_EQ(gs.routines.floodFill(4, 4, 0, svga::kFloodRecord), svga::kFloodDone);
+  EXPECT_EQ(image.pixels, picture);
+  svga::Region region = gs.recorded_region;
+  EXPECT_EQ(region.first, 1);
+  EXPECT_EQ(region.last, 767);
+  gs.routines.fillRegion(&region, 2);
+  EXPECT_TRUE(SamePicture(
+      image.pixels, ReferenceFill(picture, 1024, {0, 0, 1023, 767}, {4, 4}, Kind::target, 0, 2),
+      1024));
+  svga::ResetLibraryState();
+}
+
 // Worst cases for the pending scans at 1024x768: a comb (every other pixel of every other
 // row a wall, so odd rows are single pixels), concentric rings joined by one gap each (one
 // long corridor), and noise.
