@@ -28,6 +28,8 @@
 #include "svga/core/image_record.h"
 #include "svga/core/palette_types.h"
 #include "svga/draw/ellipse.h"
+#include "svga/draw/fill_types.h"
+#include "svga/draw/fills.h"
 #include "svga/draw/glyph_routines.h"
 #include "svga/draw/image_transfers.h"
 #include "svga/draw/lines.h"

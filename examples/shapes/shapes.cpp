@@ -1,4 +1,4 @@
-// shapes: lines, rectangles, filled boxes and a polygon, each drawn through the routine
+// shapes: lines, rectangles, filled boxes and a filled polygon, each drawn through the routine
 // table of the mode that is set; the last one clipped to a view smaller than the screen.
 #include <cstdint>
 
@@ -31,6 +31,8 @@ int Shapes() {
   const int32_t star[] = {480, 260, 510, 350, 600, 350, 525, 400, 555, 470, 480, 420,
                           405, 470, 435, 400, 360, 350, 450, 350, svga::kPolyEnd};
   svga::DrawPolygon(star, 14, 0);
+  // Its inside filled up to the outline's colour.
+  svga::gs.routines.floodFillBorder(480, 380, 14, 9);
   // The same star pushed half off a smaller view: only its part inside is drawn.
   svga::PushSetView(0, 250, 319, 479);
   const int32_t moved[] = {260, 260, 290, 350, 380, 350, 305, 400, 335, 470, 260, 420,

@@ -1,5 +1,6 @@
 // InstallSvga256Routines: the routine-table entries of the 256-colour packed-pixel modes.
 #include "svga/core/graphics_state.h"
+#include "svga/draw/fills.h"
 #include "svga/draw/glyph_routines.h"
 #include "svga/draw/image_transfers.h"
 #include "svga/draw/pixel_stream.h"
@@ -52,8 +53,14 @@ void InstallSvga256Routines() {
   table.drawGlyphPattern = svga256::drawGlyphPattern;
   table.drawGlyphPatternClipped = svga256::drawGlyphPatternClipped;
 
-  // The region, span-list and flood fills complete the set; their entries stay null until
-  // those routines exist.
+  table.fillRegion = svga256::fillRegion;
+  table.fillRegionCached = svga256::fillRegionCached;
+  table.fillRegionPattern = svga256::fillRegionPattern;
+  table.fillSpans = svga256::fillSpans;
+  table.fillSpansCached = svga256::fillSpansCached;
+  table.fillSpansPattern = svga256::fillSpansPattern;
+  table.floodFill = svga256::floodFill;
+  table.floodFillBorder = svga256::floodFillBorder;
 }
 
 }  // namespace svga

@@ -6,6 +6,7 @@
 #include "svga/colour/palette_list.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/draw/fills.h"
 #include "svga/image/image_list.h"
 #include "svga/text/font_list.h"
 #include "svga/modes/set_s8_mode_steps.h"
@@ -71,12 +72,7 @@ void CloseGraphics() {
   FreeConversionTables();
 
   set_mode_steps::ReleaseProtectedModeCopy();
-  std::free(gs.edge_table);
-  gs.edge_table = nullptr;
-  gs.edge_table_rows = 0;
-  std::free(gs.edge_pool);
-  gs.edge_pool = nullptr;
-  gs.edge_pool_size = 0;
+  FreeEdgeStorage();
 
   if ((gs.lib_flags & kLibModeSet) != 0) RestoreStartMode();
   SetTimerDivisor(0);

@@ -10,6 +10,7 @@
 #include "svga/colour/palette_list.h"
 #include "svga/core/flags.h"
 #include "svga/core/graphics_state.h"
+#include "svga/draw/fills.h"
 #include "svga/image/image_list.h"
 #include "svga/text/font_list.h"
 #include "svga/modes/set_s8_mode_steps.h"
@@ -38,6 +39,7 @@ void ResetLibraryState() {
   ForgetMouse(MachineAttached());
   DisableCache();
   UnloadFonts(1);
+  FreeEdgeStorage();
   UnloadImages(1);
   FreeConversionTables();
   UnloadPalettes(1);

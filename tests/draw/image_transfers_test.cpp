@@ -11,6 +11,7 @@
 #include "banking/fake_card.h"
 #include "draw/draw_fixture.h"
 #include "draw/image_block.h"
+#include "draw/surfaces.h"
 #include "svga/core/graphics_state.h"
 #include "svga/draw/svga256.h"
 
@@ -240,48 +241,6 @@ TEST(GetImage, ARectangleLargerThanThePlacementCopiesOnlyTheOverlap) {
   EXPECT_EQ(gs.viewx1, 0);  // the view is not left changed
   EXPECT_EQ(gs.viewx2, kBpr - 1);
 }
-
-// The surfaces every transfer is checked on: the card shapes of the drawing tests, a linear
-// framebuffer (one window over all of video memory) and a memory image.
-struct Surface {
-  std::string name;
-  CardShape card;  // window_bytes 0: a memory image
-  int32_t bpr;
-};
-
-std::vector<Surface> Surfaces() {
-  std::vector<Surface> surfaces;
-  for (const Screen& screen : Screens()) surfaces.push_back({screen.name, screen.card, screen.bpr});
-  surfaces.push_back(
-      {"LinearFramebuffer", {512 * 1024, 512 * 1024, 512 * 1024, WindowLayout::single}, 800});
-  surfaces.push_back({"MemoryImage", {0, 0, 0, WindowLayout::single}, 640});
-  return surfaces;
-}
-
-class SurfaceUnderTest {
- public:
-  explicit SurfaceUnderTest(const Surface& surface) : bpr_(surface.bpr) {
-    if (surface.card.window_bytes == 0) {
-      image_ = std::make_unique<ImageScreen>(surface.bpr, 300);
-      for (size_t i = 0; i < image_->pixels.size(); ++i)
-        image_->pixels[i] = static_cast<uint8_t>(i * 31 >> 3);
-      InstallImage(*image_);
-    } else {
-      card_ = std::make_unique<FakeCard>(surface.card);
-      for (size_t i = 0; i < card_->vram.size(); ++i)
-        card_->vram[i] = static_cast<uint8_t>(i * 31 >> 3);
-      InstallCard(*card_, surface.bpr);
-      card_->Reload();
-    }
-  }
-  std::vector<uint8_t> screen() { return card_ ? card_->Screen() : image_->pixels; }
-  bool intact() const { return !card_ || (card_->GuardsIntact() && card_->refused_banks == 0); }
-
- private:
-  int32_t bpr_;
-  std::unique_ptr<FakeCard> card_;
-  std::unique_ptr<ImageScreen> image_;
-};
 
 class TransfersOnEverySurface : public ::testing::TestWithParam<Surface> {};
 
