@@ -113,14 +113,18 @@ TEST(RegisterSurvey, CoversTheWholeCatalogue) {
        {VgaCards(), GenericVesaCards(), Cirrus54Cards(), Cirrus64Cards(), CirrusEarlyCards(),
         WesternDigitalCards(), ChipsTechnologiesCards(), CompaqCards(), AvanceLogicCards(),
         AheadCards(), PrimusCards(), RealTekCards(), TridentCards(), MxicCards(), NcrCards(),
-        OakCards(), S3Cards(), IitCards(), AtiCards()}) {
+        OakCards(), S3Cards(), IitCards()}) {
+    for (const CardEntry& card : family) surveyed.insert(card.name);
+  }
+  // register_survey_third_vendors_test.cpp.
+  for (const std::span<const CardEntry> family : {AtiCards(), GenoaCards()}) {
     for (const CardEntry& card : family) surveyed.insert(card.name);
   }
   // Families merged after the survey was written; each is to get its table here. Listed
   // so that a family that is neither surveyed nor named as waiting still fails the check.
   for (const std::span<const CardEntry> family :
-       {GenoaCards(), TsengCards(), Video7Cards(), EverexCards(), UmcCards(), HmcCards(),
-        WeitekCards(), XgaCards(), XbeCards()}) {
+       {TsengCards(), Video7Cards(), EverexCards(), UmcCards(), HmcCards(), WeitekCards(),
+        XgaCards(), XbeCards()}) {
     for (const CardEntry& card : family) surveyed.insert(card.name);
   }
   for (const CardEntry& card : CardCatalogue()) EXPECT_TRUE(surveyed.count(card.name)) << card.name;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "machine/cards/ati.h"
+#include "machine/cards/genoa.h"
 #include "register_survey.h"
 
 namespace vpc::testing {
@@ -29,6 +30,19 @@ TEST(RegisterSurvey, Ati) {
             "ati-mach32-6", "ati-mach32-ax", "ati-mach32-lx", "ati-mach64"},
            {"64h"}},
       });
+}
+
+TEST(RegisterSurvey, Genoa) {
+  ExpectSurvey(GenoaCards(), nullptr,
+               {
+                   {{"*"},
+                    {"SR06 00:7F 00:7F", "SR07 00:FF 00:FF", "SR08 00:FF 00:FF", "SR10 00:FF 00:FF",
+                     "index SR1F GR0F CR1F AR3F"}},
+               },
+               {
+                   {{"*"}, {"03h", "13h", "7Eh SR06=40 SR07=01"}},
+                   {{"genoa-6200", "genoa-6400"}, {"5Ch SR06=40 SR07=01", "5Eh SR06=40 SR07=07"}},
+               });
 }
 
 }  // namespace
