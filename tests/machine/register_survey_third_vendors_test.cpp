@@ -8,10 +8,17 @@
 
 #include "machine/cards/ati.h"
 #include "machine/cards/genoa.h"
+#include "machine/cards/tseng.h"
 #include "register_survey.h"
 
 namespace vpc::testing {
 namespace {
+
+// 03h at the Hercules compatibility port, then A0h at the display mode control port.
+void UnlockTseng(CardRig& rig) {
+  rig.out(0x3BF, 0x03);
+  rig.out(0x3D8, 0xA0);
+}
 
 TEST(RegisterSurvey, Ati) {
   // No key; the extended registers sit behind 1CEh/1CFh, so the VESA modes change nothing
@@ -43,6 +50,33 @@ TEST(RegisterSurvey, Genoa) {
                    {{"*"}, {"03h", "13h", "7Eh SR06=40 SR07=01"}},
                    {{"genoa-6200", "genoa-6400"}, {"5Ch SR06=40 SR07=01", "5Eh SR06=40 SR07=07"}},
                });
+}
+
+TEST(RegisterSurvey, Tseng) {
+  ExpectSurvey(
+      TsengCards(), UnlockTseng,
+      {
+          {{"*"}, {"SR06 00:FF 00:FF", "index SR07 GR0F CR3F AR3F"}},
+          {{"tseng-et4000", "tseng-et4000w32", "tseng-et4000w32i", "tseng-et4000w32p",
+            "tseng-w32-unknown", "genoa-7900"},
+           {"CR33 00:00 00:0F", "CR34 00:00 00:FF", "CR35 00:00 00:FF", "CR36 00:00 00:FF",
+            "CR37 03:00 03:FC", "CR3F 00:00 00:FF", "SR07 00:00 00:FF"}},
+          {{"tseng-et4000", "tseng-et4000w32", "tseng-et4000w32i", "tseng-w32-unknown",
+            "genoa-7900"},
+           {"CR32 00:00 00:7F"}},
+          {{"tseng-et3000", "genoa-5300"},
+           {"CR1B 00:FF 00:FF", "CR1C 00:FF 00:FF", "CR1D 00:FF 00:FF", "CR1E 00:FF 00:FF",
+            "CR1F 00:FF 00:FF", "CR20 00:FF 00:FF", "CR21 00:FF 00:FF", "CR22 00:FF 00:FF",
+            "CR23 00:FF 00:FF", "CR24 00:FF 00:FF", "CR25 00:FF 00:FF", "SR07 00:EF 00:EF"}},
+          {{"tseng-et4000w32p"}, {"CR32 80:00 80:7F"}},
+      },
+      {
+          {{"*"}, {"03h", "13h", "2Eh SR07=02", "2Fh SR07=02"}},
+          {{"tseng-et4000", "tseng-et4000w32", "tseng-et4000w32i", "tseng-et4000w32p",
+            "tseng-w32-unknown", "genoa-7900"},
+           {"30h CR34=02 SR07=02", "38h SR07=02"}},
+          {{"tseng-et3000", "genoa-5300"}, {"30h CR24=02 SR07=02"}},
+      });
 }
 
 }  // namespace
