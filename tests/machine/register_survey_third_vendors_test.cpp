@@ -40,6 +40,7 @@ TEST(RegisterSurvey, Ati) {
 }
 
 TEST(RegisterSurvey, Genoa) {
+  // No key; SR06 is the bank register.
   ExpectSurvey(GenoaCards(), nullptr,
                {
                    {{"*"},
