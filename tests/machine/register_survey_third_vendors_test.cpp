@@ -9,6 +9,7 @@
 #include "machine/cards/ati.h"
 #include "machine/cards/genoa.h"
 #include "machine/cards/tseng.h"
+#include "machine/cards/video7.h"
 #include "register_survey.h"
 
 namespace vpc::testing {
@@ -77,6 +78,96 @@ TEST(RegisterSurvey, Tseng) {
             "tseng-w32-unknown", "genoa-7900"},
            {"30h CR34=02 SR07=02", "38h SR07=02"}},
           {{"tseng-et3000", "genoa-5300"}, {"30h CR24=02 SR07=02"}},
+      });
+}
+
+TEST(RegisterSurvey, Video7) {
+  // SR06 = EAh enables SR80-SRFF and the ID in CR1F (CR0C exclusive-or EAh); SR8E/SR8F
+  // hold the revision.
+  ExpectSurvey(
+      Video7Cards(), [](CardRig& rig) { rig.write(kSequencer, 0x06, 0xEA); },
+      {
+          {{"*"}, {"CR1F 00:00 EA:00",         "SR06 00:00 01:[00 00 00 00]",
+                   "SR80 00:00 00:FF",         "SR81 00:00 00:FF",
+                   "SR82 00:00 00:FF",         "SR83 00:00 00:FF",
+                   "SR84 00:00 00:FF",         "SR85 00:00 00:FF",
+                   "SR86 00:00 00:FF",         "SR87 00:00 00:FF",
+                   "SR88 00:00 00:FF",         "SR89 00:00 00:FF",
+                   "SR8A 00:00 00:FF",         "SR8B 00:00 00:FF",
+                   "SR8C 00:00 00:FF",         "SR8D 00:00 00:FF",
+                   "SR90 00:00 00:FF",         "SR91 00:00 00:FF",
+                   "SR92 00:00 00:FF",         "SR93 00:00 00:FF",
+                   "SR94 00:00 00:FF",         "SR95 00:00 00:FF",
+                   "SR96 00:00 00:FF",         "SR97 00:00 00:FF",
+                   "SR98 00:00 00:FF",         "SR99 00:00 00:FF",
+                   "SR9A 00:00 00:FF",         "SR9B 00:00 00:FF",
+                   "SR9C 00:00 00:FF",         "SR9D 00:00 00:FF",
+                   "SR9E 00:00 00:FF",         "SR9F 00:00 00:FF",
+                   "SRA0 00:00 00:FF",         "SRA1 00:00 00:FF",
+                   "SRA2 00:00 00:FF",         "SRA3 00:00 00:FF",
+                   "SRA4 00:00 00:FF",         "SRA5 00:00 00:FF",
+                   "SRA6 00:00 00:FF",         "SRA7 00:00 00:FF",
+                   "SRA8 00:00 00:FF",         "SRA9 00:00 00:FF",
+                   "SRAA 00:00 00:FF",         "SRAB 00:00 00:FF",
+                   "SRAC 00:00 00:FF",         "SRAD 00:00 00:FF",
+                   "SRAE 00:00 00:FF",         "SRAF 00:00 00:FF",
+                   "SRB0 00:00 00:FF",         "SRB1 00:00 00:FF",
+                   "SRB2 00:00 00:FF",         "SRB3 00:00 00:FF",
+                   "SRB4 00:00 00:FF",         "SRB5 00:00 00:FF",
+                   "SRB6 00:00 00:FF",         "SRB7 00:00 00:FF",
+                   "SRB8 00:00 00:FF",         "SRB9 00:00 00:FF",
+                   "SRBA 00:00 00:FF",         "SRBB 00:00 00:FF",
+                   "SRBC 00:00 00:FF",         "SRBD 00:00 00:FF",
+                   "SRBE 00:00 00:FF",         "SRBF 00:00 00:FF",
+                   "SRC0 00:00 00:FF",         "SRC1 00:00 00:FF",
+                   "SRC2 00:00 00:FF",         "SRC3 00:00 00:FF",
+                   "SRC4 00:00 00:FF",         "SRC5 00:00 00:FF",
+                   "SRC6 00:00 00:FF",         "SRC7 00:00 00:FF",
+                   "SRC8 00:00 00:FF",         "SRC9 00:00 00:FF",
+                   "SRCA 00:00 00:FF",         "SRCB 00:00 00:FF",
+                   "SRCC 00:00 00:FF",         "SRCD 00:00 00:FF",
+                   "SRCE 00:00 00:FF",         "SRCF 00:00 00:FF",
+                   "SRD0 00:00 00:FF",         "SRD1 00:00 00:FF",
+                   "SRD2 00:00 00:FF",         "SRD3 00:00 00:FF",
+                   "SRD4 00:00 00:FF",         "SRD5 00:00 00:FF",
+                   "SRD6 00:00 00:FF",         "SRD7 00:00 00:FF",
+                   "SRD8 00:00 00:FF",         "SRD9 00:00 00:FF",
+                   "SRDA 00:00 00:FF",         "SRDB 00:00 00:FF",
+                   "SRDC 00:00 00:FF",         "SRDD 00:00 00:FF",
+                   "SRDE 00:00 00:FF",         "SRDF 00:00 00:FF",
+                   "SRE0 00:00 00:FF",         "SRE1 00:00 00:FF",
+                   "SRE2 00:00 00:FF",         "SRE3 00:00 00:FF",
+                   "SRE4 00:00 00:FF",         "SRE5 00:00 00:FF",
+                   "SRE6 00:00 00:FF",         "SRE7 00:00 00:FF",
+                   "SRE8 00:00 00:FF",         "SRE9 00:00 00:FF",
+                   "SREA 00:00 00:FF",         "SREB 00:00 00:FF",
+                   "SREC 00:00 00:FF",         "SRED 00:00 00:FF",
+                   "SREE 00:00 00:FF",         "SREF 00:00 00:FF",
+                   "SRF0 00:00 00:FF",         "SRF1 00:00 00:FF",
+                   "SRF2 00:00 00:FF",         "SRF3 00:00 00:FF",
+                   "SRF4 00:00 00:FF",         "SRF5 00:00 00:FF",
+                   "SRF6 00:00 00:FF",         "SRF7 00:00 00:FF",
+                   "SRF8 00:00 00:FF",         "SRF9 00:00 00:FF",
+                   "SRFA 00:00 00:FF",         "SRFB 00:00 00:FF",
+                   "SRFC 00:00 00:FF",         "SRFD 00:00 00:FF",
+                   "SRFE 00:00 00:FF",         "SRFF 00:00 00:FF",
+                   "index SRFF GR0F CR3F AR3F"}},
+          {{"video7-216bc", "video7-216d", "video7-216e", "video7-216f"}, {"SR8F 77:00 77:00"}},
+          {{"video7-208a", "video7-208b", "video7-vram2"}, {"SR8F 71:00 71:00"}},
+          {{"video7-208-13"}, {"SR8F 70:00 70:00"}},
+          {{"video7-208a"}, {"SR8E 40:00 40:00"}},
+          {{"video7-208b"}, {"SR8E 51:00 51:00"}},
+          {{"video7-216bc"}, {"SR8E 60:00 60:00"}},
+          {{"video7-216d"}, {"SR8E 63:00 63:00"}},
+          {{"video7-216e"}, {"SR8E 64:00 64:00"}},
+          {{"video7-216f"}, {"SR8E 65:00 65:00"}},
+          {{"video7-vram2"}, {"SR8E 52:00 52:00"}},
+      },
+      {
+          {{"*"}, {"66h SRFC=04", "67h SRFC=04", "69h SRA4=14 SRFC=04"}},
+          {{"video7-vram2", "video7-216bc", "video7-216d", "video7-216e", "video7-216f"},
+           {"03h SRA4=1C", "13h SRA4=1C", "6Ah SRA4=1C SRFC=04"}},
+          {{"video7-208-13", "video7-208a", "video7-208b"}, {"03h SRA4=14", "13h SRA4=14"}},
       });
 }
 
