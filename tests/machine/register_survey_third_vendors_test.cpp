@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "machine/cards/ati.h"
+#include "machine/cards/everex.h"
 #include "machine/cards/genoa.h"
 #include "machine/cards/tseng.h"
 #include "machine/cards/video7.h"
@@ -169,6 +170,18 @@ TEST(RegisterSurvey, Video7) {
            {"03h SRA4=1C", "13h SRA4=1C", "6Ah SRA4=1C SRFC=04"}},
           {{"video7-208-13", "video7-208a", "video7-208b"}, {"03h SRA4=14", "13h SRA4=14"}},
       });
+}
+
+TEST(RegisterSurvey, Everex) {
+  // No key; the boards on other vendors' chips show the plain VGA here.
+  ExpectSurvey(EverexCards(), nullptr,
+               {
+                   {{"everex-ev657"}, {"SR08 00:FF 00:FF", "index SR0F GR0F CR1F AR3F"}},
+               },
+               {
+                   {{"*"}, {"03h", "13h"}},
+                   {{"everex-ev657"}, {"70h SR08=04"}},
+               });
 }
 
 }  // namespace
