@@ -10,6 +10,7 @@
 #include "machine/cards/everex.h"
 #include "machine/cards/genoa.h"
 #include "machine/cards/tseng.h"
+#include "machine/cards/umc.h"
 #include "machine/cards/video7.h"
 #include "register_survey.h"
 
@@ -181,6 +182,21 @@ TEST(RegisterSurvey, Everex) {
                {
                    {{"*"}, {"03h", "13h"}},
                    {{"everex-ev657"}, {"70h SR08=04"}},
+               });
+}
+
+TEST(RegisterSurvey, Umc) {
+  // ACh at the write-only latch 3BFh opens the extensions; SR07 bits 6-7 are the strap.
+  ExpectSurvey(UmcCards(), [](CardRig& rig) { rig.out(0x3BF, 0xAC); },
+               {
+                   {{"*"},
+                    {"CR2F 02:00 02:FF", "CR33 00:00 00:FF", "SR06 00:00 00:FF", "SR07 80:00 80:3F",
+                     "SR08 00:00 00:FF", "index SR0F GR0F CR3F AR3F"}},
+               },
+               {
+                   {{"*"},
+                    {"03h", "13h", "5Ch CR2F=00 SR08=81", "5Dh CR2F=00 SR08=81",
+                     "5Eh CR2F=00 SR08=81", "62h CR2F=00 SR08=81"}},
                });
 }
 
