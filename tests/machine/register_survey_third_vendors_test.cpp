@@ -9,6 +9,7 @@
 #include "machine/cards/ati.h"
 #include "machine/cards/everex.h"
 #include "machine/cards/genoa.h"
+#include "machine/cards/hmc.h"
 #include "machine/cards/tseng.h"
 #include "machine/cards/umc.h"
 #include "machine/cards/video7.h"
@@ -197,6 +198,19 @@ TEST(RegisterSurvey, Umc) {
                    {{"*"},
                     {"03h", "13h", "5Ch CR2F=00 SR08=81", "5Dh CR2F=00 SR08=81",
                      "5Eh CR2F=00 SR08=81", "62h CR2F=00 SR08=81"}},
+               });
+}
+
+TEST(RegisterSurvey, Hmc) {
+  // No key; the sequencer index keeps 8 bits.
+  ExpectSurvey(HmcCards(), nullptr,
+               {
+                   {{"*"},
+                    {"SRE7 10:FF 10:FF", "SRED 00:01 00:01", "SREE 00:FF 00:FF",
+                     "index SRFF GR0F CR1F AR3F"}},
+               },
+               {
+                   {{"*"}, {"03h", "13h", "5Ah SRE7=11", "5Bh SRE7=11", "5Dh SRE7=11"}},
                });
 }
 
