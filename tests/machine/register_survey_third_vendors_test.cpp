@@ -13,6 +13,7 @@
 #include "machine/cards/tseng.h"
 #include "machine/cards/umc.h"
 #include "machine/cards/video7.h"
+#include "machine/cards/weitek.h"
 #include "register_survey.h"
 
 namespace vpc::testing {
@@ -22,6 +23,14 @@ namespace {
 void UnlockTseng(CardRig& rig) {
   rig.out(0x3BF, 0x03);
   rig.out(0x3D8, 0xA0);
+}
+
+// SR11 bit 5 moves on the third SR11 write in a row: the value read twice, then the new one.
+void UnlockWeitek(CardRig& rig) {
+  const uint8_t value = rig.read(kSequencer, 0x11);
+  rig.write(kSequencer, 0x11, value);
+  rig.write(kSequencer, 0x11, value);
+  rig.write(kSequencer, 0x11, uint8_t(rig.read(kSequencer, 0x11) & ~0x20));
 }
 
 TEST(RegisterSurvey, Ati) {
@@ -211,6 +220,22 @@ TEST(RegisterSurvey, Hmc) {
                },
                {
                    {{"*"}, {"03h", "13h", "5Ah SRE7=11", "5Bh SRE7=11", "5Dh SRE7=11"}},
+               });
+}
+
+TEST(RegisterSurvey, Weitek) {
+  // SR11 bit 5 locks SR10, SR12 (and 3CDh); locked, the survey's lone SR11 writes move
+  // the bit only from the third write on. SR07 bits 5-7 are the revision.
+  ExpectSurvey(WeitekCards(), UnlockWeitek,
+               {
+                   {{"*"},
+                    {"SR10 00:00 00:FF", "SR11 20:[20 FF 55 AA] 00:FF", "SR12 00:00 00:FF",
+                     "index SR1F GR0F CR1F AR3F"}},
+                   {{"weitek-5186", "weitek-p9000"}, {"SR07 20:00 20:00"}},
+                   {{"weitek-5286", "weitek-p9100"}, {"SR07 40:00 40:00"}},
+               },
+               {
+                   {{"*"}, {"03h", "13h", "5Bh SR12=01", "5Ch SR12=01", "5Fh SR12=01"}},
                });
 }
 
