@@ -14,6 +14,7 @@
 #include "machine/cards/umc.h"
 #include "machine/cards/video7.h"
 #include "machine/cards/weitek.h"
+#include "machine/cards/xga.h"
 #include "register_survey.h"
 
 namespace vpc::testing {
@@ -236,6 +237,14 @@ TEST(RegisterSurvey, Weitek) {
                },
                {
                    {{"*"}, {"03h", "13h", "5Bh SR12=01", "5Ch SR12=01", "5Fh SR12=01"}},
+               });
+}
+
+TEST(RegisterSurvey, Xga) {
+  // The XGA registers sit at 2100h + 16 x instance; the VGA is plain.
+  ExpectSurvey(XgaCards(), nullptr, {},
+               {
+                   {{"*"}, {"03h", "13h"}},
                });
 }
 
