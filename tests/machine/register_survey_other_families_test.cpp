@@ -119,12 +119,7 @@ TEST(RegisterSurvey, CoversTheWholeCatalogue) {
   // register_survey_third_vendors_test.cpp.
   for (const std::span<const CardEntry> family :
        {AtiCards(), GenoaCards(), TsengCards(), Video7Cards(), EverexCards(), UmcCards(),
-        HmcCards(), WeitekCards(), XgaCards()}) {
-    for (const CardEntry& card : family) surveyed.insert(card.name);
-  }
-  // Families merged after the survey was written; each is to get its table here. Listed
-  // so that a family that is neither surveyed nor named as waiting still fails the check.
-  for (const std::span<const CardEntry> family : {XbeCards()}) {
+        HmcCards(), WeitekCards(), XgaCards(), XbeCards()}) {
     for (const CardEntry& card : family) surveyed.insert(card.name);
   }
   for (const CardEntry& card : CardCatalogue()) EXPECT_TRUE(surveyed.count(card.name)) << card.name;

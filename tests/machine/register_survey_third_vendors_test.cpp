@@ -14,6 +14,7 @@
 #include "machine/cards/umc.h"
 #include "machine/cards/video7.h"
 #include "machine/cards/weitek.h"
+#include "machine/cards/xbe.h"
 #include "machine/cards/xga.h"
 #include "register_survey.h"
 
@@ -243,6 +244,14 @@ TEST(RegisterSurvey, Weitek) {
 TEST(RegisterSurvey, Xga) {
   // The XGA registers sit at 2100h + 16 x instance; the VGA is plain.
   ExpectSurvey(XgaCards(), nullptr, {},
+               {
+                   {{"*"}, {"03h", "13h"}},
+               });
+}
+
+TEST(RegisterSurvey, Xbe) {
+  // As the XGA.
+  ExpectSurvey(XbeCards(), nullptr, {},
                {
                    {{"*"}, {"03h", "13h"}},
                });
