@@ -69,6 +69,8 @@ TEST(RegisterSurvey, Genoa) {
 }
 
 TEST(RegisterSurvey, Tseng) {
+  // The key guards SR07, CR32-CR37 and CR3F on the ET4000 and later; the ET3000 has none.
+  // The sequencer keeps 3 index bits.
   ExpectSurvey(
       TsengCards(), UnlockTseng,
       {
