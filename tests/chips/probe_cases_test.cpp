@@ -412,6 +412,20 @@ TEST_F(ProbeCasesTest, UmcAndHmcLeaveTheTsengChips) {
   }
 }
 
+// With the extension key left open (the Tseng set-up opens it), detection still finds the
+// Tseng chip.
+TEST_F(ProbeCasesTest, TsengKeyLeftOpen) {
+  for (const char* card : {"tseng-et4000", "tseng-et4000w32p"}) {
+    SCOPED_TRACE(card);
+    attach(card);
+    bench().outByte(0x3BF, 0x03);
+    bench().outByte(0x3D8, 0xA0);
+    chip_identity = {};
+    EXPECT_EQ(DetectChipset(), 1);
+    EXPECT_EQ(chip_identity.ChipFamily, std::string_view(card) == "tseng-et4000" ? 8 : 36);
+  }
+}
+
 // A chip that fails the Weitek test gets the unlock sequence and SR10 &= 0Fh once more, and
 // SR11 back as it was.
 TEST_F(ProbeCasesTest, WeitekRejectionTouchesSr10AndSr11Only) {

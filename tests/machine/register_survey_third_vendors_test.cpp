@@ -78,7 +78,7 @@ TEST(RegisterSurvey, Tseng) {
           {{"tseng-et4000", "tseng-et4000w32", "tseng-et4000w32i", "tseng-et4000w32p",
             "tseng-w32-unknown", "genoa-7900"},
            {"CR33 00:00 00:0F", "CR34 00:00 00:FF", "CR35 00:00 00:FF", "CR36 00:00 00:FF",
-            "CR37 03:00 03:FC", "CR3F 00:00 00:FF", "SR07 00:00 00:FF"}},
+            "CR37 03:00 03:FC", "CR3F 00:00 00:FF", "SR07 00:00 00:EF"}},
           {{"tseng-et4000", "tseng-et4000w32", "tseng-et4000w32i", "tseng-w32-unknown",
             "genoa-7900"},
            {"CR32 00:00 00:7F"}},
