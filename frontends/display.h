@@ -24,6 +24,14 @@ class Display {
   virtual bool wantsRedraw() { return false; }
 };
 
+// Mouse input a window collects for the mouse driver: the position in frame pixels and
+// the buttons held (bit 0 left, bit 1 right, bit 2 middle).
+struct MouseEvent {
+  int x = 0;
+  int y = 0;
+  uint8_t buttons = 0;
+};
+
 class KeySource {
  public:
   virtual ~KeySource() = default;
@@ -33,14 +41,8 @@ class KeySource {
   virtual void waitForInput(int timeout_ms) = 0;
   // The input has ended for good (the window was closed, the terminal hung up).
   virtual bool ended() const = 0;
-};
-
-// Mouse input a window collects for the mouse driver: the position in frame pixels and
-// the buttons held (bit 0 left, bit 1 right, bit 2 middle).
-struct MouseEvent {
-  int x = 0;
-  int y = 0;
-  uint8_t buttons = 0;
+  // Appends the pointer input that arrived (a source without a pointer has none).
+  virtual void takeMouse(std::vector<MouseEvent>& events) { (void)events; }
 };
 
 }  // namespace frontends

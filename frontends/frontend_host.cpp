@@ -3,14 +3,24 @@
 #include <cstdio>
 
 #include "frontends/key_codes.h"
+#include "machine/input/mouse_driver.h"
 #include "machine/virtual_pc.h"
 
 namespace frontends {
+namespace {
+
+// A script's mouse steps go to the machine's driver, which hands them to the program's
+// handler at the next interrupt windows.
+MouseStepSink MouseStepsTo(vpc::VirtualPc& pc) {
+  return [&pc](const ScriptStep& step) { ApplyMouseStep(pc.mouseDriver(), step); };
+}
+
+}  // namespace
 
 FrontendHost::FrontendHost(HostSetup setup) : setup_(std::move(setup)) {
   if (setup_.script) script_.emplace(std::move(*setup_.script), std::move(setup_.script_refill));
   // Without a script and without a source nothing could ever answer a key wait.
-  if (!script_ && setup_.key_sources.empty()) script_.emplace(std::vector<vpc::KeyStroke>{});
+  if (!script_ && setup_.key_sources.empty()) script_.emplace(ScriptSteps{});
 }
 
 void FrontendHost::show(const vpc::Frame& frame, ShowReason reason) {
@@ -39,7 +49,7 @@ void FrontendHost::gatherKeys(std::vector<vpc::KeyStroke>& keys) {
     if (script_) {
       script_->end();
     } else {
-      script_.emplace(std::vector<vpc::KeyStroke>{});
+      script_.emplace(ScriptSteps{});
     }
   } else if (script_) {
     keys.clear();
@@ -62,13 +72,14 @@ void FrontendHost::waitForKey(vpc::VirtualPc& pc) {
   show(frame, ShowReason::key_wait);
   std::vector<vpc::KeyStroke> keys;
   for (;;) {
+    forwardMouse(pc);
     gatherKeys(keys);
     if (!keys.empty()) {
       for (const vpc::KeyStroke& key : keys) pc.pushKey(key);
       return;
     }
     if (script_) {
-      pc.pushKey(script_->nextForWait());
+      pc.pushKey(script_->nextForWait(MouseStepsTo(pc)));
       return;
     }
     if (setup_.display && setup_.display->wantsRedraw()) show(frame, ShowReason::redraw);
@@ -76,13 +87,25 @@ void FrontendHost::waitForKey(vpc::VirtualPc& pc) {
   }
 }
 
+void FrontendHost::forwardMouse(vpc::VirtualPc& pc) {
+  std::vector<MouseEvent> events;
+  for (KeySource* source : setup_.key_sources) source->takeMouse(events);
+  for (const MouseEvent& event : events) {
+    pc.mouseDriver().moveTo(event.x, event.y);
+    pc.mouseDriver().setButtons(event.buttons & 3);  // a two-button driver
+  }
+}
+
 void FrontendHost::poll(vpc::VirtualPc& pc) {
   std::fflush(stdout);
+  forwardMouse(pc);
   std::vector<vpc::KeyStroke> keys;
   gatherKeys(keys);
   for (const vpc::KeyStroke& key : keys) pc.pushKey(key);
   if (script_) {
-    if (const std::optional<vpc::KeyStroke> key = script_->nextForPoll()) pc.pushKey(*key);
+    if (const std::optional<vpc::KeyStroke> key = script_->nextForPoll(MouseStepsTo(pc))) {
+      pc.pushKey(*key);
+    }
   }
   if (!setup_.display) return;
   const auto now = std::chrono::steady_clock::now();

@@ -21,7 +21,7 @@ struct HostSetup {
   std::vector<KeySource*> key_sources;
   // A scripted run: keys come from here and from nowhere else; `script_refill`, when set,
   // gives the rest of a script that is read as the run goes.
-  std::optional<std::vector<vpc::KeyStroke>> script;
+  std::optional<ScriptSteps> script;
   KeyRefill script_refill;
   SnapshotWriter* snapshots = nullptr;
 };
@@ -45,6 +45,8 @@ class FrontendHost final : public vpc::MachineHost {
   // Takes the keys of every source; once one of them has ended, the run goes on as a
   // script that has ended, so that every further wait answers 'q'.
   void gatherKeys(std::vector<vpc::KeyStroke>& keys);
+  // Pointer input of the sources goes to the machine's mouse driver.
+  void forwardMouse(vpc::VirtualPc& pc);
   void waitForInput();
 
   HostSetup setup_;

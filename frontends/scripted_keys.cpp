@@ -5,25 +5,41 @@
 namespace frontends {
 
 void ScriptedKeys::refill() {
-  keys_.clear();
+  steps_.clear();
   next_ = 0;
-  while (keys_.empty() && refill_) {
-    if (!refill_(keys_)) refill_ = nullptr;
+  while (steps_.empty() && refill_) {
+    if (!refill_(steps_)) refill_ = nullptr;
   }
 }
 
-vpc::KeyStroke ScriptedKeys::take() {
-  polls_in_a_row_ = 0;
-  if (next_ >= keys_.size()) refill();
-  if (ended()) return QuitKey();
-  return keys_[next_++];
+const ScriptStep* ScriptedKeys::peek() {
+  if (next_ >= steps_.size()) refill();
+  return next_ < steps_.size() ? &steps_[next_] : nullptr;
 }
 
-vpc::KeyStroke ScriptedKeys::nextForWait() { return take(); }
+vpc::KeyStroke ScriptedKeys::take(const MouseStepSink& mouse) {
+  polls_in_a_row_ = 0;
+  while (const ScriptStep* step = peek()) {
+    ++next_;
+    if (step->isKey()) return step->key;
+    if (mouse) mouse(*step);
+  }
+  return QuitKey();
+}
 
-std::optional<vpc::KeyStroke> ScriptedKeys::nextForPoll() {
+vpc::KeyStroke ScriptedKeys::nextForWait(const MouseStepSink& mouse) { return take(mouse); }
+
+std::optional<vpc::KeyStroke> ScriptedKeys::nextForPoll(const MouseStepSink& mouse) {
+  // Within the piece at hand only: a poll never waits for the script's input.
+  const ScriptStep* step = next_ < steps_.size() ? &steps_[next_] : nullptr;
+  if (step != nullptr && !step->isKey()) {
+    ++next_;
+    polls_in_a_row_ = 0;
+    if (mouse) mouse(*step);
+    return std::nullopt;
+  }
   if (++polls_in_a_row_ < kPollsPerKey) return std::nullopt;
-  return take();
+  return take(mouse);
 }
 
 }  // namespace frontends

@@ -19,6 +19,17 @@ TerminalDisplay::~TerminalDisplay() {
   }
 }
 
+namespace {
+
+// Leaving the picture also ends the mouse reports (kLeaveAlternateScreen has both).
+void LeavePicture(ConsoleCapture& capture, PictureGeometry& geometry) {
+  capture.release(terminal_session::kLeaveAlternateScreen);
+  terminal_session::NoteAlternateScreen(capture.terminalFd(), false);
+  geometry = {};
+}
+
+}  // namespace
+
 TerminalSize TerminalDisplay::terminalSize() const {
   winsize size{};
   if (ioctl(capture_->terminalFd(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
@@ -33,8 +44,7 @@ void TerminalDisplay::show(const vpc::Frame& frame, ShowReason reason) {
   const bool picture = frame.graphics && frame.width > 0 && frame.height > 0;
   if (!picture) {
     if (capture_->holding()) {
-      capture_->release(terminal_session::kLeaveAlternateScreen);
-      terminal_session::NoteAlternateScreen(capture_->terminalFd(), false);
+      LeavePicture(*capture_, geometry_);
       last_frame_ = {};
     } else {
       capture_->synchronise();
@@ -42,7 +52,10 @@ void TerminalDisplay::show(const vpc::Frame& frame, ShowReason reason) {
     return;
   }
   if (!capture_->holding()) {
-    capture_->hold(terminal_session::kEnterAlternateScreen);
+    // The session learns of the reports first, so that a signal in between turns them off.
+    terminal_session::NoteMouseReports(report_mouse_);
+    capture_->hold(std::string(terminal_session::kEnterAlternateScreen) +
+                   (report_mouse_ ? kMouseReportsOn : ""));
     terminal_session::NoteAlternateScreen(capture_->terminalFd(), true);
     last_frame_ = {};
   }
@@ -55,6 +68,7 @@ void TerminalDisplay::show(const vpc::Frame& frame, ShowReason reason) {
   capture_->writePicture(EncodeHalfBlocks(frame, size, colours_));
   last_frame_ = frame;
   last_size_ = size;
+  geometry_ = {frame.width, frame.height, FitToTerminal(frame.width, frame.height, size)};
 }
 
 }  // namespace frontends

@@ -10,6 +10,7 @@
 #include "frontends/console_capture.h"
 #include "frontends/display.h"
 #include "frontends/half_blocks.h"
+#include "frontends/terminal_mouse.h"
 
 namespace frontends {
 
@@ -23,6 +24,14 @@ class TerminalDisplay final : public Display {
   void show(const vpc::Frame& frame, ShowReason reason) override;
   bool wantsRedraw() override;
 
+  // Turns the terminal's mouse reports on while the picture is shown (only when the
+  // terminal's input is read, or the reports would land on the shell).
+  void reportMouse(bool on) { report_mouse_ = on; }
+  // The frame pixel under a cell of the picture shown last; false while none is shown.
+  bool cellToFramePixel(int column, int row, int& x, int& y) const {
+    return CellToFramePixel(geometry_, column, row, x, y);
+  }
+
  private:
   explicit TerminalDisplay(std::unique_ptr<ConsoleCapture> capture)
       : capture_(std::move(capture)) {}
@@ -32,6 +41,8 @@ class TerminalDisplay final : public Display {
   // What was drawn last, so that polls redraw only when something changed.
   vpc::Frame last_frame_;
   TerminalSize last_size_;
+  PictureGeometry geometry_;
+  bool report_mouse_ = false;
   // Looked up once: whether the terminal takes 24-bit colour or the 256-colour palette.
   TerminalColours colours_ = DetectTerminalColours(std::getenv("COLORTERM"), std::getenv("TERM"));
 };

@@ -51,6 +51,18 @@ void TerminalKeyboard::takeKeys(std::vector<vpc::KeyStroke>& keys) {
   }
 }
 
+void TerminalKeyboard::takeMouse(std::vector<MouseEvent>& events) {
+  std::vector<TerminalMouseReport> reports;
+  decoder_.takeMouse(reports);
+  for (const TerminalMouseReport& report : reports) {
+    buttons_ = ButtonsAfter(buttons_, report);
+    MouseEvent event;
+    if (!cell_mapper_ || !cell_mapper_(report.column, report.row, event.x, event.y)) continue;
+    event.buttons = buttons_;
+    events.push_back(event);
+  }
+}
+
 void TerminalKeyboard::waitForInput(int timeout_ms) {
   if (ended_) return;
   pollfd ready{STDIN_FILENO, POLLIN, 0};

@@ -63,6 +63,19 @@ size_t TerminalKeyDecoder::decodeOne(std::string_view bytes, std::vector<vpc::Ke
     keys.push_back(kEscapeKey);
     return 1;
   }
+  if (bytes.size() < 3) return 0;
+  if (bytes[2] == '<') {
+    TerminalMouseReport report;
+    size_t used = 0;
+    switch (DecodeSgrMouse(bytes, report, used)) {
+      case SgrDecode::incomplete: return 0;
+      case SgrDecode::broken: return used;
+      case SgrDecode::report:
+        if (mouse_.size() == kMouseReportLimit) mouse_.erase(mouse_.begin());
+        mouse_.push_back(report);
+        return used;
+    }
+  }
   // CSI: parameter and intermediate bytes, then one final byte. Only the first parameter
   // matters; the ones after ';' are modifiers (Shift, Ctrl), which a PC key here ignores.
   int parameter = 0;
@@ -93,6 +106,11 @@ void TerminalKeyDecoder::feed(std::string_view bytes, std::vector<vpc::KeyStroke
     rest.remove_prefix(used);
   }
   pending_ = std::string(rest);
+}
+
+void TerminalKeyDecoder::takeMouse(std::vector<TerminalMouseReport>& reports) {
+  reports.insert(reports.end(), mouse_.begin(), mouse_.end());
+  mouse_.clear();
 }
 
 void TerminalKeyDecoder::flush(std::vector<vpc::KeyStroke>& keys) {

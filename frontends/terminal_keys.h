@@ -2,7 +2,8 @@
 //
 // Enter (CR or LF) becomes 0Dh, DEL and BS become Backspace 08h, a lone ESC becomes Escape
 // 1Bh, and the cursor-key sequences (ESC [ A, ESC O A, ESC [ 5 ~ ...) become extended
-// keys: ASCII 0 with the PC scan code. Other sequences and non-ASCII bytes are dropped.
+// keys: ASCII 0 with the PC scan code. SGR mouse reports (ESC [ < ... M or m) are kept
+// for takeMouse. Other sequences and non-ASCII bytes are dropped.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/terminal_mouse.h"
 #include "machine/virtual_pc.h"
 
 namespace frontends {
@@ -24,6 +26,10 @@ class TerminalKeyDecoder {
   void flush(std::vector<vpc::KeyStroke>& keys);
   // An escape sequence has started and may still be completed.
   bool pending() const { return !pending_.empty(); }
+  // The mouse reports decoded since the last call, oldest first; at most kMouseReportLimit
+  // are kept (the newest).
+  void takeMouse(std::vector<TerminalMouseReport>& reports);
+  static constexpr size_t kMouseReportLimit = 256;
 
  private:
   // Decodes from the start of `bytes`; returns how many bytes it used, 0 when the
@@ -31,6 +37,7 @@ class TerminalKeyDecoder {
   size_t decodeOne(std::string_view bytes, std::vector<vpc::KeyStroke>& keys);
 
   std::string pending_;
+  std::vector<TerminalMouseReport> mouse_;
 };
 
 }  // namespace frontends

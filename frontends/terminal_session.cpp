@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontends/terminal_mouse.h"
+
 namespace frontends::terminal_session {
 namespace {
 
@@ -19,6 +21,7 @@ struct SessionState {
   volatile sig_atomic_t screen_fd = -1;  // on the alternate screen while >= 0
   volatile sig_atomic_t saved_stdout = -1;
   volatile sig_atomic_t redraw_requested = 0;
+  volatile sig_atomic_t mouse_reports = 0;  // the picture turns them on
   bool handlers_installed = false;
 };
 
@@ -74,7 +77,10 @@ void OnStop(int) {
   // Running again.
   InstallSignal(SIGTSTP, OnStop);
   if (keyboard_fd >= 0) tcsetattr(keyboard_fd, TCSANOW, &state.raw_keyboard);
-  if (screen_fd >= 0) WriteAll(screen_fd, kEnterAlternateScreen);
+  if (screen_fd >= 0) {
+    WriteAll(screen_fd, kEnterAlternateScreen);
+    if (state.mouse_reports) WriteAll(screen_fd, kMouseReportsOn);
+  }
   state.redraw_requested = 1;
 }
 
@@ -123,6 +129,8 @@ void NoteAlternateScreen(int fd, bool on) {
   InstallHandlers();
   State().screen_fd = on ? fd : -1;
 }
+
+void NoteMouseReports(bool on) { State().mouse_reports = on ? 1 : 0; }
 
 void NoteRedirectedStdout(int saved_fd) {
   InstallHandlers();

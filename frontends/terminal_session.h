@@ -17,6 +17,10 @@ void RestoreKeyboard();
 // that restoring leaves it and shows the cursor again.
 void NoteAlternateScreen(int fd, bool on);
 
+// Records whether the picture turns the terminal's mouse reports on, so that a stop and
+// resume turns them off and on again with the alternate screen.
+void NoteMouseReports(bool on);
+
 // Records that standard output was redirected and `saved_fd` holds the original.
 void NoteRedirectedStdout(int saved_fd);
 
@@ -26,8 +30,11 @@ void Restore();
 // True once after the terminal was resized (SIGWINCH) or the program resumed after a stop.
 bool TakeRedrawRequest();
 
-// Escape sequences for entering and leaving the alternate screen.
+// Escape sequences for entering and leaving the alternate screen. Leaving also turns the
+// mouse reports off (kMouseReportsOff of terminal_mouse.h), whether or not they were on,
+// so every way out of the picture leaves a terminal that no longer reports the mouse.
 inline constexpr const char* kEnterAlternateScreen = "\x1b[?1049h\x1b[?25l\x1b[2J";
-inline constexpr const char* kLeaveAlternateScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+inline constexpr const char* kLeaveAlternateScreen =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
 }  // namespace frontends::terminal_session

@@ -299,9 +299,14 @@ void WindowFrontend::handle(const SDL_Event& event, std::vector<vpc::KeyStroke>&
     }
     case SDL_MOUSEMOTION: queueMouse(event.motion.x, event.motion.y, event.motion.state); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      queueMouse(event.button.x, event.button.y, SDL_GetMouseState(nullptr, nullptr));
+    case SDL_MOUSEBUTTONUP: {
+      const uint32_t held = SDL_GetMouseState(nullptr, nullptr);
+      // While a button is held the window keeps the pointer, so a drag that leaves it
+      // still moves the cursor (to the edge) and its release is not lost.
+      SDL_CaptureMouse(held != 0 ? SDL_TRUE : SDL_FALSE);
+      queueMouse(event.button.x, event.button.y, held);
       break;
+    }
     default: break;
   }
 }
@@ -314,6 +319,11 @@ void WindowFrontend::takeKeys(std::vector<vpc::KeyStroke>& keys) {
 void WindowFrontend::waitForInput(int timeout_ms) {
   if (closed_) return;
   SDL_WaitEventTimeout(nullptr, timeout_ms);
+}
+
+void WindowFrontend::takeMouse(std::vector<MouseEvent>& events) {
+  events.insert(events.end(), mouse_events_.begin(), mouse_events_.end());
+  mouse_events_.clear();
 }
 
 std::vector<MouseEvent> WindowFrontend::takeMouseEvents() {

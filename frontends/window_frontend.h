@@ -48,6 +48,7 @@ class WindowFrontend final : public Display, public KeySource {
   // Mouse motion and button changes since the last call, oldest first; the queue keeps
   // the newest kMouseQueueLimit events.
   std::vector<MouseEvent> takeMouseEvents();
+  void takeMouse(std::vector<MouseEvent>& events) override;
   static constexpr size_t kMouseQueueLimit = 64;
 
  private:

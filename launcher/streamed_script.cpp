@@ -8,7 +8,7 @@
 
 namespace launcher {
 
-bool StreamedScript::readPiece(std::vector<vpc::KeyStroke>& keys) {
+bool StreamedScript::readPiece(frontends::ScriptSteps& keys) {
   char buffer[kPieceBytes];
   ssize_t got = 0;
   do {
@@ -30,14 +30,14 @@ bool StreamedScript::readPiece(std::vector<vpc::KeyStroke>& keys) {
   return !at_end;
 }
 
-bool StreamedScript::start(std::vector<vpc::KeyStroke>& keys, bool& finished, std::string& error) {
+bool StreamedScript::start(frontends::ScriptSteps& keys, bool& finished, std::string& error) {
   finished = !readPiece(keys);
   error = error_;
   return error_.empty();
 }
 
 frontends::KeyRefill StreamedScript::refill() {
-  return [this](std::vector<vpc::KeyStroke>& keys) { return readPiece(keys); };
+  return [this](frontends::ScriptSteps& keys) { return readPiece(keys); };
 }
 
 }  // namespace launcher

@@ -19,7 +19,7 @@ class StreamedScript {
 
   // The first keys, read before the run starts: false with the reason in `error` when the
   // first piece already holds a bad escape. `finished` tells whether input ended there.
-  bool start(std::vector<vpc::KeyStroke>& keys, bool& finished, std::string& error);
+  bool start(frontends::ScriptSteps& keys, bool& finished, std::string& error);
   // The rest, for ScriptedKeys. A bad escape later on ends the script there; error() then
   // tells why.
   frontends::KeyRefill refill();
@@ -27,7 +27,7 @@ class StreamedScript {
   const std::string& error() const { return error_; }
 
  private:
-  bool readPiece(std::vector<vpc::KeyStroke>& keys);
+  bool readPiece(frontends::ScriptSteps& keys);
 
   int fd_;
   std::string pending_;  // the end of the last piece, not yet whole keys

@@ -64,9 +64,9 @@ constexpr size_t kMaxKeysOptionChars = 1 << 20;
 // The key script of a scripted run: --keys, or standard input when it is not a terminal
 // (its first piece read before the run starts, the rest as the run asks for keys). No
 // value: the run is interactive.
-bool LoadScript(const Options& options, std::optional<std::vector<vpc::KeyStroke>>& script,
+bool LoadScript(const Options& options, std::optional<frontends::ScriptSteps>& script,
                 std::unique_ptr<StreamedScript>& streamed, std::string& error) {
-  std::vector<vpc::KeyStroke> keys;
+  frontends::ScriptSteps keys;
   if (options.keys) {
     if (options.keys->size() > kMaxKeysOptionChars) {
       error = "--keys: the script is longer than " + std::to_string(kMaxKeysOptionChars) +
@@ -109,6 +109,7 @@ std::string WindowTitle(const Options& options) {
 // What shows the machine and where its keys come from, kept alive for the run.
 struct Frontend {
   std::unique_ptr<frontends::Display> display_owner;
+  frontends::TerminalDisplay* terminal = nullptr;  // display_owner when it is the terminal
   std::unique_ptr<frontends::TerminalKeyboard> keyboard;
 #ifdef SVGA_HAVE_SDL2
   std::unique_ptr<frontends::WindowFrontend> window;
@@ -144,6 +145,7 @@ bool OpenDisplay(DisplayChoice choice, const Options& options, Frontend& fronten
         frontends::TerminalDisplay::Create(error);
     if (!terminal) return false;
     frontend.setup.display = terminal.get();
+    frontend.terminal = terminal.get();
     frontend.display_owner = std::move(terminal);
   }
   return true;
@@ -176,7 +178,7 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
     err << prefix << "--display window is not available: SDL2 was not there at build time\n";
     return kExitUsage;
   }
-  std::optional<std::vector<vpc::KeyStroke>> script;
+  std::optional<frontends::ScriptSteps> script;
   std::unique_ptr<StreamedScript> streamed;
   if (!LoadScript(options, script, streamed, error)) {
     err << prefix << error << "\n";
@@ -215,6 +217,14 @@ int RunOnVirtualPc(std::span<const std::string_view> arguments, std::ostream& ou
       return kExitFailure;
     }
     frontend.setup.key_sources.push_back(frontend.keyboard.get());
+    // The terminal's mouse, where it reports one, goes to the machine's mouse driver.
+    if (frontend.terminal != nullptr) {
+      frontends::TerminalDisplay* terminal = frontend.terminal;
+      frontend.terminal->reportMouse(true);
+      frontend.keyboard->setCellMapper([terminal](int column, int row, int& x, int& y) {
+        return terminal->cellToFramePixel(column, row, x, y);
+      });
+    }
   }
   frontend.setup.script = std::move(script);
   if (streamed) frontend.setup.script_refill = streamed->refill();

@@ -75,6 +75,7 @@ VirtualPc::Devices::Devices(VirtualPc& pc, const CardEntry& card_entry, uint32_t
   pic.attach(bus);
   pit.attach(bus);
   keyboard.attach(bus);
+  mouse.setDriver(&mouse_driver);
   memory.setFramebufferBase(card->linearFramebufferBase());
   // The VESA BIOS model also sets the modes of a chip's own BIOS that predates VESA.
   if (card->vesaPersonality() != nullptr || !card->vendorModes().empty()) {
@@ -254,6 +255,7 @@ VideoBios& VirtualPc::videoBios() { return devices_->video_bios; }
 SystemBios& VirtualPc::systemBios() { return devices_->system_bios; }
 KeyboardBios& VirtualPc::keyboardBios() { return devices_->keyboard_bios; }
 MouseServices& VirtualPc::mouseServices() { return devices_->mouse; }
+MouseDriver& VirtualPc::mouseDriver() { return devices_->mouse_driver; }
 DosServices& VirtualPc::dos() { return devices_->dos; }
 
 }  // namespace vpc

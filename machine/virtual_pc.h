@@ -32,6 +32,7 @@ class VideoBios;
 class SystemBios;
 class KeyboardBios;
 class MouseServices;
+class MouseDriver;
 class DosServices;
 struct CardEntry;
 
@@ -118,6 +119,8 @@ class VirtualPc final : public svga::Machine {
   SystemBios& systemBios();
   KeyboardBios& keyboardBios();
   MouseServices& mouseServices();
+  // The driver behind interrupt 33h; frontends and tests feed it pointer input.
+  MouseDriver& mouseDriver();
   DosServices& dos();
 
   // The keyboard services' waiting, shared by DOS and the BIOS. `waitForKeystroke`
@@ -134,6 +137,7 @@ class VirtualPc final : public svga::Machine {
   // failure must end the outermost call, which knows its failure result.
   bool simulateInRealMode(uint8_t vector, svga::RealModeCallStruct& call);
   void farCall(svga::FarAddress target, svga::CpuRegisters& regs);
+  void deliverMouseEvent();
   void serveInterruptEntry(uint8_t vector, svga::CpuRegisters& regs);
 
   struct Devices;

@@ -20,6 +20,7 @@
 #include "machine/dpmi/extender.h"
 #include "machine/dpmi/host_code.h"
 #include "machine/input/keyboard.h"
+#include "machine/input/mouse_driver.h"
 #include "machine/input/mouse_services.h"
 #include "machine/memory/address_space.h"
 #include "machine/memory/video_memory.h"
@@ -63,6 +64,7 @@ struct VirtualPc::Devices {
   SystemBios system_bios;
   KeyboardBios keyboard_bios;
   MouseServices mouse;
+  MouseDriver mouse_driver;
   DosServices dos;
   // Only on a card whose BIOS has the VESA extension (Card::vesaPersonality).
   std::unique_ptr<VesaBios> vesa_bios;

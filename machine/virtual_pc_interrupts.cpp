@@ -52,8 +52,37 @@ void VirtualPc::interruptWindow() {
         d.clock.refresh();
         d.pit.update();
         if (d.interrupt_flag && d.pic.hasDeliverable()) deliverInterrupts();
+        if (d.interrupt_flag && d.mouse_driver.hasPendingEvent()) deliverMouseEvent();
       },
       [] {});
+}
+
+// One driver event per window, as one interrupt of the pointing device would bring it;
+// the handler gets AX = events, BX = buttons, CX = x, DX = y with the flag clear.
+void VirtualPc::deliverMouseEvent() {
+  Devices& d = *devices_;
+  if (d.delivery_depth >= kMaxInterruptNesting) return;
+  MouseDriverEvent event;
+  svga::FarAddress handler;
+  if (!d.mouse_driver.takeEvent(event, handler)) return;
+  svga::CpuRegisters regs;
+  regs.eax = event.events;
+  regs.ebx = event.buttons;
+  regs.ecx = static_cast<uint16_t>(event.x);
+  regs.edx = static_cast<uint16_t>(event.y);
+  regs.cs = handler.selector;
+  regs.ds = regs.es = regs.ss = regs.fs = regs.gs = d.descriptors.machineDataSelector();
+  regs.flags = kReservedFlag;
+  DeliveryScope scope(d.interrupt_flag, d.delivery_depth);
+  d.memory.synchronize();
+  // Left again however the call ends (a host failure ends it from inside).
+  struct InHandler {
+    explicit InHandler(MouseDriver& of) : driver(of) { driver.enterHandler(); }
+    ~InHandler() { driver.leaveHandler(); }
+    MouseDriver& driver;
+  } in_handler(d.mouse_driver);
+  farCall(handler, regs);
+  d.memory.synchronize();
 }
 
 void VirtualPc::deliverInterrupts() {

@@ -38,6 +38,8 @@
 #include "svga/image/draw_image.h"
 #include "svga/image/image_file.h"
 #include "svga/image/image_list.h"
+#include "svga/mouse/mouse_cursor.h"
+#include "svga/mouse/mouse_redraw.h"
 #include "svga/image/image_records.h"
 #include "svga/modes/close_graphics.h"
 #include "svga/modes/init_graphics.h"

@@ -59,6 +59,9 @@ void Extender::fromRealMode(const CpuContext& cpu, CpuRegisters& regs) const {
 
 void Extender::reflect(uint8_t vector, CpuRegisters& regs) {
   CpuContext cpu = toRealMode(regs);
+  // The mouse driver's event handler is installed with a protected-mode address, which
+  // the extender passes through unchanged, as DOS extenders do for int 33h function 0Ch.
+  if (vector == 0x33 && (regs.eax & 0xFFFF) == 0x000C) cpu.regs.es = regs.es;
   if (!real_mode_.interrupt(vector, cpu)) {
     // The real-mode code could not run; the caller sees carry, as from a failed service.
     SetCarry(regs);

@@ -9,6 +9,7 @@
 #include "svga/image/image_list.h"
 #include "svga/modes/set_s8_mode_steps.h"
 #include "svga/modes/vesa_bios.h"
+#include "svga/mouse/mouse_cursor.h"
 #include "svga/platform/dos_memory.h"
 #include "svga/platform/page_locking.h"
 #include "svga/targets/screen_cache.h"
@@ -62,6 +63,7 @@ void CloseGraphics() {
   DisableCacheKeep();
 
   if ((gs.lib_flags & kLibRetraceTimer) != 0) StopRetraceTimer();
+  MouseClose();
   UnloadImages(1);
   UnloadPalettes(1);
   FreeConversionTables();

@@ -12,6 +12,7 @@
 #include "svga/core/graphics_state.h"
 #include "svga/image/image_list.h"
 #include "svga/modes/set_s8_mode_steps.h"
+#include "svga/mouse/mouse_shell.h"
 #include "svga/platform/machine.h"
 #include "svga/platform/page_locking.h"
 #include "svga/platform/platform_state.h"
@@ -33,6 +34,7 @@ void ResetLibraryState() {
     std::free(gs.pm_code);
     std::free(gs.locked_list);
   }
+  ForgetMouse(MachineAttached());
   DisableCache();
   UnloadImages(1);
   FreeConversionTables();

@@ -14,6 +14,7 @@
 #include "svga/files/name_helpers.h"
 #include "svga/image/image_list.h"
 #include "svga/modes/vesa_bios.h"
+#include "svga/mouse/mouse_shell.h"
 #include "svga/targets/image_target.h"
 #include "svga/timer/retrace_timer.h"
 #include "svga/view/view.h"
@@ -103,6 +104,8 @@ int32_t ShellToDos() {
     if (redirected) resumeImageTarget();
     return kShellCursorUnnamed;
   }
+  // The picture is taken without the cursor; the cursor is made again over it afterwards.
+  const KeptCursor cursor = TakeDownCursor();
   gs.routines.getImage(&picture.rect, picture.image, picture.area.x1, picture.area.y1);
 
   auto* kept_palette = static_cast<Palette*>(std::malloc(sizeof(Palette)));
@@ -125,14 +128,16 @@ int32_t ShellToDos() {
     LoadDacPalette(gs.current_palette);
     if (kept_palette != nullptr) std::memcpy(gs.current_palette, kept_palette, sizeof(Palette));
     SetView(picture.area.x1, picture.area.y1, picture.area.x2, picture.area.y2);
+    RestoreCursor(cursor);
     if (redirected) resumeImageTarget();
   }
   std::free(kept_palette);
   // Also after a failed mode set: nothing can draw the picture back then.
   ReleasePicture(picture);
-  // Whether the timer runs (and at which period) and whether drawing goes into an image is
-  // what the steps above left, not what it was.
-  constexpr uint32_t kStateNow = kLibRetraceTimer | kLibFixedTimerPeriod | kLibDrawToImage;
+  // Whether the timer runs (and at which period), whether drawing goes into an image and
+  // whether the cursor came back is what the steps above left, not what it was.
+  constexpr uint32_t kStateNow =
+      kLibRetraceTimer | kLibFixedTimerPeriod | kLibDrawToImage | kLibMouseShown;
   gs.lib_flags = (flags_on_entry & ~kStateNow) | (gs.lib_flags & kStateNow);
   return result;
 }

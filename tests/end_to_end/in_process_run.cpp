@@ -12,10 +12,10 @@
 #include "launcher/launcher.h"
 #include "machine/machine_host.h"
 #include "svga/chips/chip_driver.h"
-#include "svga/modes/library_state.h"
 #include "svga/chips/chip_identity.h"
 #include "svga/chips/video_bios.h"
 #include "svga/core/graphics_state.h"
+#include "svga/modes/library_state.h"
 #include "svga/platform/machine.h"
 #include "test/test_program.h"
 
@@ -121,11 +121,19 @@ ConsoleRun RunOnMachine(const std::string& card, uint32_t vram_kb, KeyWaitObserv
 }
 
 std::vector<vpc::KeyStroke> ScriptKeys(const std::string& script) {
-  std::vector<vpc::KeyStroke> keys;
+  frontends::ScriptSteps steps;
   std::string error;
-  if (!frontends::ParseKeyScript(script, keys, error)) {
+  if (!frontends::ParseKeyScript(script, steps, error)) {
     std::fprintf(stderr, "end_to_end: bad key script: %s\n", error.c_str());
     std::abort();
+  }
+  std::vector<vpc::KeyStroke> keys;
+  for (const frontends::ScriptStep& step : steps) {
+    if (!step.isKey()) {
+      std::fprintf(stderr, "end_to_end: the dialogue scripts have no mouse steps\n");
+      std::abort();
+    }
+    keys.push_back(step.key);
   }
   return keys;
 }

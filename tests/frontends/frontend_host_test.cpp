@@ -11,6 +11,7 @@
 #include "frontends/frontend_host.h"
 #include "frontends/key_codes.h"
 #include "frontends/png_file.h"
+#include "machine/input/mouse_driver.h"
 #include "machine/virtual_pc.h"
 
 namespace frontends {
@@ -78,7 +79,7 @@ void SetMode(vpc::VirtualPc& pc, uint8_t mode) {
 TEST(FrontendHost, ScriptAnswersEachWaitInOrderThenQ) {
   auto pc = MakePc();
   HostSetup setup;
-  setup.script = std::vector<vpc::KeyStroke>{KeyForCharacter('a'), kEnterKey, kUpKey};
+  setup.script = ScriptSteps{KeyForCharacter('a'), kEnterKey, kUpKey};
   FrontendHost host(std::move(setup));
   pc->setHost(&host);
   const std::vector<int> expected = {'a', 0x0D, 0x00, 0x48, 'q', 'q'};
@@ -97,7 +98,7 @@ TEST(FrontendHost, SnapshotsOnlyWhileAGraphicsModeIsOn) {
   RecordingDisplay display;
   HostSetup setup;
   setup.display = &display;
-  setup.script = std::vector<vpc::KeyStroke>{};
+  setup.script = ScriptSteps{};
   setup.snapshots = snapshots.get();
   FrontendHost host(std::move(setup));
   pc->setHost(&host);
@@ -118,10 +119,36 @@ TEST(FrontendHost, SnapshotsOnlyWhileAGraphicsModeIsOn) {
   fs::remove_all(directory);
 }
 
+TEST(FrontendHost, ScriptedMouseStepsReachTheDriverOnePerPollAndBeforeTheNextKey) {
+  auto pc = MakePc();
+  HostSetup setup;
+  setup.script =
+      ScriptSteps{ScriptStep::MouseMove(100, 50), ScriptStep::MouseButton(true, kLeftButton),
+                  KeyForCharacter('a'), ScriptStep::MouseMove(3, 4),
+                  ScriptStep::MouseButton(false, kLeftButton),
+                  // Beyond the driver's limits (640x200 after its reset).
+                  ScriptStep::MouseMove(32767, 32767)};
+  FrontendHost host(std::move(setup));
+  pc->setHost(&host);
+  vpc::MouseDriver& driver = pc->mouseDriver();
+  EXPECT_FALSE(KeyWaiting(*pc));
+  EXPECT_EQ(driver.x(), 100);
+  EXPECT_EQ(driver.y(), 50);
+  EXPECT_EQ(driver.buttons(), 0);
+  EXPECT_FALSE(KeyWaiting(*pc));
+  EXPECT_EQ(driver.buttons(), kLeftButton);
+  EXPECT_EQ(ReadKey(*pc), 'a');
+  // The wait after the last key takes the rest of the mouse steps, then ends the script.
+  EXPECT_EQ(ReadKey(*pc), 'q');
+  EXPECT_EQ(driver.buttons(), 0);
+  EXPECT_EQ(driver.x(), 639);
+  EXPECT_EQ(driver.y(), 199);
+}
+
 TEST(FrontendHost, ScriptedPollsGiveAKeyOnlyAfterManyInARow) {
   auto pc = MakePc();
   HostSetup setup;
-  setup.script = std::vector<vpc::KeyStroke>{KeyForCharacter('x'), KeyForCharacter('y')};
+  setup.script = ScriptSteps{KeyForCharacter('x'), KeyForCharacter('y')};
   FrontendHost host(std::move(setup));
   pc->setHost(&host);
   // A flush loop (poll, read while waiting) sees no key and leaves the script alone.
@@ -159,7 +186,7 @@ TEST(FrontendHost, AClosedSourceGivesItsKeysThenQForEver) {
     FakeKeySource window(0, {QuitKey(), kEscapeKey}, true);
     HostSetup setup;
     setup.key_sources = {&window};
-    if (test.scripted) setup.script = std::vector<vpc::KeyStroke>{KeyForCharacter('a')};
+    if (test.scripted) setup.script = ScriptSteps{KeyForCharacter('a')};
     FrontendHost host(std::move(setup));
     pc->setHost(&host);
     EXPECT_EQ(ReadKey(*pc), 'q') << test.name;
@@ -174,7 +201,7 @@ TEST(FrontendHost, ScriptedRunIgnoresKeysTypedIntoTheWindow) {
   FakeKeySource window(0, {KeyForCharacter('z')}, false);
   HostSetup setup;
   setup.key_sources = {&window};
-  setup.script = std::vector<vpc::KeyStroke>{KeyForCharacter('a')};
+  setup.script = ScriptSteps{KeyForCharacter('a')};
   FrontendHost host(std::move(setup));
   pc->setHost(&host);
   EXPECT_EQ(ReadKey(*pc), 'a');

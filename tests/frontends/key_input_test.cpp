@@ -24,12 +24,40 @@ std::string Describe(const Keys& keys) {
   return text;
 }
 
+// Keys as above; the mouse steps as "M(x,y)", "P1" (pressed) and "R2" (released).
+std::string DescribeSteps(const ScriptSteps& steps) {
+  std::string text;
+  char part[32];
+  for (const ScriptStep& step : steps) {
+    switch (step.kind) {
+      case ScriptStep::Kind::key:
+        std::snprintf(part, sizeof part, "%02X/%02X ", step.key.ascii, step.key.scan);
+        break;
+      case ScriptStep::Kind::mouse_move:
+        std::snprintf(part, sizeof part, "M(%d,%d) ", step.x, step.y);
+        break;
+      case ScriptStep::Kind::mouse_press:
+        std::snprintf(part, sizeof part, "P%u ", step.button);
+        break;
+      case ScriptStep::Kind::mouse_release:
+        std::snprintf(part, sizeof part, "R%u ", step.button);
+        break;
+    }
+    text += part;
+  }
+  return text;
+}
+
 constexpr vpc::KeyStroke Key(uint8_t ascii, uint8_t scan) { return {ascii, scan}; }
+
+ScriptStep Move(int32_t x, int32_t y) { return ScriptStep::MouseMove(x, y); }
+ScriptStep Press(uint16_t button) { return ScriptStep::MouseButton(true, button); }
+ScriptStep Release(uint16_t button) { return ScriptStep::MouseButton(false, button); }
 
 struct ScriptCase {
   const char* name;
   std::string script;
-  Keys keys;
+  ScriptSteps steps;
 };
 
 TEST(KeyScript, ParsesCharactersAndEscapes) {
@@ -48,12 +76,22 @@ TEST(KeyScript, ParsesCharactersAndEscapes) {
       {"control code by hex", "\\x03", {Key(0x03, 0x2E)}},
       {"arrows", "\\U\\D\\L\\R", {kUpKey, kDownKey, kLeftKey, kRightKey}},
       {"byte without a key", "\\xE9", {Key(0xE9, 0)}},
+      {"mouse move", "\\m(0,0)\\m(639,479)", {Move(0, 0), Move(639, 479)}},
+      {"largest mouse position", "\\m(32767,32767)", {Move(32767, 32767)}},
+      {"leading zeros", "\\m(00012,7)", {Move(12, 7)}},
+      {"mouse buttons",
+       "\\m+l\\m-l\\m+r\\m-r",
+       {Press(kLeftButton), Release(kLeftButton), Press(kRightButton), Release(kRightButton)}},
+      {"a drag between keys",
+       "a\\m(10,20)\\m+l\\m(30,40)\\m-lq",
+       {Key('a', 0x1E), Move(10, 20), Press(kLeftButton), Move(30, 40), Release(kLeftButton),
+        Key('q', 0x10)}},
   };
   for (const ScriptCase& test : cases) {
-    Keys keys;
+    ScriptSteps steps;
     std::string error;
-    ASSERT_TRUE(ParseKeyScript(test.script, keys, error)) << test.name << ": " << error;
-    EXPECT_EQ(Describe(keys), Describe(test.keys)) << test.name;
+    ASSERT_TRUE(ParseKeyScript(test.script, steps, error)) << test.name << ": " << error;
+    EXPECT_EQ(DescribeSteps(steps), DescribeSteps(test.steps)) << test.name;
   }
 }
 
@@ -68,9 +106,27 @@ TEST(KeyScript, RejectsBadEscapesAndKeepsKeysUnchanged) {
       {"\\x4", "two hex digits"},
       {"\\xG1", "two hex digits"},
       {"\\x", "two hex digits"},
+      {"ab\ncd\\q", "at character 6 (line 2, column 3)"},
+      {"a\r\n\r\n\\q", "(line 3, column 1)"},
+      // Mouse escapes: broken, cut off and out of range, each named where it goes wrong.
+      {"\\m", "ends inside a mouse escape at character 1"},
+      {"x\\m(12,", "ends inside a mouse escape at character 2"},
+      {"\\m(32768,0)", "mouse coordinate 32768 is out of range 0..32767 at character 4"},
+      {"\\m(0,99999)", "mouse coordinate 99999 is out of range"},
+      {"\\m(4294967296,0)", "out of range"},
+      {"\\m(000001,0)", "more than 5 digits at character 4"},
+      {"\\m(-1,0)", "negative mouse coordinate"},
+      {"\\m(,5)", "needs decimal digits for X and Y at character 4"},
+      {"\\m(5 6)", "expects ',' here at character 5"},
+      {"\\m(5,6]", "expects ')' here at character 7"},
+      {"\\m(5;6)", "expects ','"},
+      {"\\m+x", "needs the button l (left) or r (right) at character 4"},
+      {"\\m-", "ends inside a mouse escape"},
+      {"q\n\\mz", "unknown mouse escape \\mz"},
+      {"q\n\\mz", "(line 2, column 3)"},
   };
   for (const auto& test : cases) {
-    Keys keys = {kEnterKey};
+    ScriptSteps keys = {kEnterKey};
     std::string error;
     EXPECT_FALSE(ParseKeyScript(test.script, keys, error)) << test.script;
     EXPECT_NE(error.find(test.message_part), std::string::npos) << test.script << " -> " << error;
@@ -152,6 +208,30 @@ TEST(ScriptedKeys, PollsTakeAKeyOnlyAfterManyPollsInARow) {
   }
   // Past the end a polling loop still ends: it gets 'q'.
   EXPECT_TRUE(SameKey(script.nextForPoll().value(), QuitKey()));
+}
+
+TEST(ScriptedKeys, PollsTakeOneMouseStepEachAndWaitsTakeThoseBeforeTheKey) {
+  ScriptSteps handed;
+  const MouseStepSink sink = [&handed](const ScriptStep& step) { handed.push_back(step); };
+  ScriptedKeys script({Move(1, 2), Press(kLeftButton), Key('a', 0x1E), Move(3, 4),
+                       Release(kLeftButton), Key('b', 0x30), Move(5, 6)});
+  EXPECT_FALSE(script.nextForPoll(sink).has_value());
+  EXPECT_EQ(DescribeSteps(handed), "M(1,2) ");
+  EXPECT_FALSE(script.nextForPoll(sink).has_value());
+  EXPECT_EQ(DescribeSteps(handed), "M(1,2) P1 ");
+  // A key is next: polls count again from the last mouse step.
+  for (int poll = 1; poll < ScriptedKeys::kPollsPerKey; ++poll) {
+    ASSERT_FALSE(script.nextForPoll(sink).has_value()) << poll;
+  }
+  EXPECT_TRUE(SameKey(script.nextForPoll(sink).value(), Key('a', 0x1E)));
+  handed.clear();
+  EXPECT_TRUE(SameKey(script.nextForWait(sink), Key('b', 0x30)));
+  EXPECT_EQ(DescribeSteps(handed), "M(3,4) R1 ");
+  // Mouse steps after the last key still go out before the script's 'q'.
+  handed.clear();
+  EXPECT_TRUE(SameKey(script.nextForWait(sink), QuitKey()));
+  EXPECT_EQ(DescribeSteps(handed), "M(5,6) ");
+  EXPECT_TRUE(script.ended());
 }
 
 TEST(ScriptedKeys, EndDropsTheRest) {

@@ -2,7 +2,8 @@
 # The installed package as a user meets it: install the build into a fresh prefix, build
 # the examples outside the tree once with find_package(svga) and once with pkg-config, run
 # each scripted on the virtual PC and compare its snapshots with the pictures kept beside
-# it in examples/NAME/expected/.
+# it in examples/NAME/expected/. The script is examples/NAME/keys where there is one (the
+# mouse example draws with mouse steps), 'xx' otherwise.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -eu
 build=$1
@@ -38,7 +39,9 @@ status=0
 for example in $examples; do
   for kind in with-cmake with-pkg-config; do
     shots=$work/shots-$kind-$example
-    "$work/$kind/$example" --display none --snapshots "$shots" --keys 'xx' >/dev/null
+    keys=xx
+    [ -f "$source/examples/$example/keys" ] && keys=$(cat "$source/examples/$example/keys")
+    "$work/$kind/$example" --display none --snapshots "$shots" --keys "$keys" >/dev/null
     expected=$(ls "$source/examples/$example/expected")
     actual=$(ls "$shots")
     if [ "$expected" != "$actual" ]; then

@@ -2,7 +2,8 @@
 # The terminal after svgatest, however the run ends: with q at every key wait, with Escape
 # pressed in the picture, with Ctrl+C in the picture, and a run that fails (its snapshot
 # directory taken away). Each time the pane must be back on the normal screen with the
-# cursor shown, and its line settings (echo, canonical input) as they were before.
+# cursor shown, the mouse reports it had in the picture turned off again, and its line
+# settings (echo, canonical input) as they were before.
 # Exit 77 (skipped) without tmux.
 svgatest=$1
 name=terminal-restore
@@ -25,6 +26,8 @@ run() {
   for answer in 257 0 0 0; do tmux_cmd send-keys -t "$case" "$answer" Enter; done
   tmux_cmd send-keys -t "$case" x
   wait_for "no picture appeared" in_picture
+  [ "$(tmux_cmd display -p -t "$case" '#{mouse_button_flag}#{mouse_sgr_flag}')" = 11 ] ||
+    fail "the picture did not turn the SGR mouse reports on"
 }
 press_q_until_the_end() {
   presses=0
@@ -40,6 +43,8 @@ expect_restored() {  # expect_restored STATUS
   [ "$(cat "$work/$case.status")" = "$1" ] || fail "status $(cat "$work/$case.status"), expected $1"
   [ "$(tmux_cmd display -p -t "$case" '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
   [ "$(tmux_cmd display -p -t "$case" '#{cursor_flag}')" = 1 ] || fail "the cursor is still hidden"
+  [ "$(tmux_cmd display -p -t "$case" '#{mouse_any_flag}#{mouse_sgr_flag}')" = 00 ] ||
+    fail "the terminal still reports the mouse"
   diff "$work/$case.before" "$work/$case.after" >/dev/null ||
     fail "the line settings changed: $(diff "$work/$case.before" "$work/$case.after" | tr '\n' ' ')"
   if tmux_cmd capture-pane -p -t "$case" | grep -q '▀'; then fail "the picture is still there"; fi
@@ -66,4 +71,4 @@ rm -rf "$work/shots"
 touch "$work/shots"
 press_q_until_the_end
 expect_restored 1
-echo "terminal restore: normal screen, cursor and line settings back after q, Escape, Ctrl+C and a failed run"
+echo "terminal restore: normal screen, cursor, mouse reports and line settings back after q, Escape, Ctrl+C and a failed run"

@@ -5,6 +5,7 @@
 #include "machine/bios/bios_data_area.h"
 #include "machine/cpu/callbacks.h"
 #include "machine/cpu/stub_area.h"
+#include "machine/input/mouse_services.h"
 #include "machine/timer/pic.h"
 #include "virtual_pc_test_support.h"
 
@@ -82,6 +83,7 @@ TEST_F(BiosTest, SystemBiosAnswersUnsupported) {
 }
 
 TEST_F(BiosTest, WithoutAMouseDriverResetAnswersNoDriver) {
+  pc->mouseServices().setDriver(nullptr);
   svga::RealModeCallStruct call{};
   call.ebx = 0x1234;
   call = RealModeInt(*pc, 0x33, call);
@@ -92,6 +94,19 @@ TEST_F(BiosTest, WithoutAMouseDriverResetAnswersNoDriver) {
   regs.eax = 0;
   pc->softwareInterrupt(0x33, regs);
   EXPECT_EQ(regs.eax, 0u);
+}
+
+TEST_F(BiosTest, TheMouseDriverAnswersResetWithTwoButtons) {
+  svga::RealModeCallStruct call{};
+  call = RealModeInt(*pc, 0x33, call);
+  EXPECT_EQ(call.eax & 0xFFFF, 0xFFFFu);
+  EXPECT_EQ(call.ebx & 0xFFFF, 2u);
+  // Position (function 3) after the reset: the middle of the default 640 x 200 range.
+  call = {};
+  call.eax = 3;
+  call = RealModeInt(*pc, 0x33, call);
+  EXPECT_EQ(call.ecx & 0xFFFF, 320u);
+  EXPECT_EQ(call.edx & 0xFFFF, 100u);
 }
 
 TEST_F(BiosTest, KeyboardBiosReadsAndPeeks) {
