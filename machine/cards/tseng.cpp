@@ -36,12 +36,12 @@ constexpr uint8_t kCr37Configuration = 0x37;
 constexpr uint8_t kCr3FOverflow = 0x3F;
 constexpr uint8_t kImaId = 0xEC;
 
-constexpr uint8_t kEightBitPath = 0x02;        // SR07 bit 1
-constexpr uint8_t kEt3000Sr07Reserved = 0x10;  // SR07 bit 4
-constexpr uint8_t kClockSelect2 = 0x02;        // CR24 / CR34 bit 1
-constexpr uint8_t kOffsetBit8 = 0x80;          // CR3F bit 7
-constexpr uint8_t kInterleaved = 0x80;         // CR32 bit 7
-constexpr uint8_t kMemoryStrap = 0x03;         // CR37 bits 0-1
+constexpr uint8_t kEightBitPath = 0x02;  // SR07 bit 1
+constexpr uint8_t kSr07Reserved = 0x10;  // SR07 bit 4
+constexpr uint8_t kClockSelect2 = 0x02;  // CR24 / CR34 bit 1
+constexpr uint8_t kOffsetBit8 = 0x80;    // CR3F bit 7
+constexpr uint8_t kInterleaved = 0x80;   // CR32 bit 7
+constexpr uint8_t kMemoryStrap = 0x03;   // CR37 bits 0-1
 constexpr uint32_t kBankBytes = 0x10000;
 constexpr uint32_t kStartUnitBytes = 4;
 constexpr uint32_t kOffsetUnitBytes = 8;
@@ -307,18 +307,20 @@ class TsengCard final : public ExtendedCard {
   void defineRegisters() {
     ExtensionRegisterFile& crtc = registers_.unit(VgaUnit::crtc);
     ExtensionRegisterFile& sequencer = registers_.unit(VgaUnit::sequencer);
+    // SR07 bit 4 is reserved and holds nothing. The sequencer decodes index bits 0-2 only,
+    // so SR E7h is SR07: a chip that keeps every bit at E7h and EEh is not a Tseng chip,
+    // with the key open or not.
+    constexpr uint8_t kSr07Bits = static_cast<uint8_t>(~kSr07Reserved);
     if (!AtLeastEt4000(variant_)) {
       // CR1B-CR22 horizontal/vertical overflow and interlace, CR23 extended start, CR24
       // compatibility control, CR25 overflow high; SR06 and SR07.
-      // SR07 bit 4 is reserved and holds nothing; the sequencer decodes index bits 0-2 only,
-      // so SR E7h is SR07 and a chip that keeps every bit at E7h and EEh is not this one.
       for (uint8_t index = 0x1B; index <= 0x25; ++index) crtc.define({index, 0x00, 0xFF, kUngated});
       sequencer.define({{kSr06StateControl, 0x00, 0xFF, kUngated},
-                        {kSr07AuxiliaryMode, 0x00, uint8_t(~kEt3000Sr07Reserved), kUngated}});
+                        {kSr07AuxiliaryMode, 0x00, kSr07Bits, kUngated}});
       return;
     }
-    sequencer.define(
-        {{kSr06StateControl, 0x00, 0xFF, kUngated}, {kSr07AuxiliaryMode, 0x00, 0xFF, kKeyGate}});
+    sequencer.define({{kSr06StateControl, 0x00, 0xFF, kUngated},
+                      {kSr07AuxiliaryMode, 0x00, kSr07Bits, kKeyGate}});
     crtc.define({
         {kCr32RasCas, 0x00, static_cast<uint8_t>(~kInterleaved), kKeyGate},
         {kCr33ExtendedStart, 0x00, 0x0F, kKeyGate},

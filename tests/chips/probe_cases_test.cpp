@@ -398,6 +398,34 @@ TEST_F(ProbeCasesTest, HmcMemoryFromTheConfigurationBit) {
   }
 }
 
+// The UMC and HMC probes run before the Tseng probe: the Tseng chips' SR06, writable with
+// 03h at 3BFh, sends the UMC probe away, and the ET3000's SR07 (which SR E7h reaches
+// through its 3-bit index) keeps bit 4 at 0, so the HMC test of SR E7h and SR EEh fails.
+TEST_F(ProbeCasesTest, UmcAndHmcLeaveTheTsengChips) {
+  for (const char* card : {"tseng-et3000", "genoa-5300", "tseng-et4000", "tseng-et4000w32p"}) {
+    SCOPED_TRACE(card);
+    attach(card);
+    chip_identity = {};
+    EXPECT_EQ(svga::ProbeUmc(), 0);
+    EXPECT_EQ(svga::ProbeHmc(), 0);
+    EXPECT_EQ(chip_identity.ChipFamily, 0);
+  }
+}
+
+// With the extension key left open (the Tseng set-up opens it), detection still finds the
+// Tseng chip.
+TEST_F(ProbeCasesTest, TsengKeyLeftOpen) {
+  for (const char* card : {"tseng-et4000", "tseng-et4000w32p"}) {
+    SCOPED_TRACE(card);
+    attach(card);
+    bench().outByte(0x3BF, 0x03);
+    bench().outByte(0x3D8, 0xA0);
+    chip_identity = {};
+    EXPECT_EQ(DetectChipset(), 1);
+    EXPECT_EQ(chip_identity.ChipFamily, std::string_view(card) == "tseng-et4000" ? 8 : 36);
+  }
+}
+
 // A chip that fails the Weitek test gets the unlock sequence and SR10 &= 0Fh once more, and
 // SR11 back as it was.
 TEST_F(ProbeCasesTest, WeitekRejectionTouchesSr10AndSr11Only) {

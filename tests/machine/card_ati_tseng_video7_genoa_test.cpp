@@ -91,7 +91,9 @@ TEST(TsengModel, RegistersEachGenerationHas) {
     rig.out(0x217A, 0xEC);
     rig.out(0x217B, 0x00);
     EXPECT_EQ(rig.in(0x217B), c.ima_id) << "the ID does not change";
-    EXPECT_TRUE(Sticks(rig, 0x3C4, 0x07, 0xFF) || !c.cr33);
+    EXPECT_TRUE(Sticks(rig, 0x3C4, 0x07, 0xEF) || !c.cr33);
+    EXPECT_FALSE(Sticks(rig, 0x3C4, 0x07, 0x10)) << "SR07 bit 4 is reserved";
+    EXPECT_EQ(rig.read(0x3C4, 0xE7), rig.read(0x3C4, 0x07)) << "3 index bits";
   }
 }
 

@@ -116,8 +116,7 @@ TEST(RegisterSurvey, CoversTheWholeCatalogue) {
         OakCards(), S3Cards(), IitCards()}) {
     for (const CardEntry& card : family) surveyed.insert(card.name);
   }
-  // Families merged after the survey was written; each is to get its table here. Listed
-  // so that a family that is neither surveyed nor named as waiting still fails the check.
+  // register_survey_third_vendors_test.cpp.
   for (const std::span<const CardEntry> family :
        {AtiCards(), GenoaCards(), TsengCards(), Video7Cards(), EverexCards(), UmcCards(),
         HmcCards(), WeitekCards(), XgaCards(), XbeCards()}) {
