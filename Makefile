@@ -2,7 +2,7 @@
 #   make run    build and run svgatest on the default virtual card
 #   make test   build and run every test, then the unit tests again under ASan + UBSan
 # Both check the Debian packages they need first.
-#   make run-example NAME=hello   build and run one of examples/ (hello, shapes, palette, mouse)
+#   make run-example NAME=hello   build and run one of examples/ (hello, shapes, palette, mouse, images)
 #   make install PREFIX=/opt/svga install the libraries, headers, svgatest and docs
 #   make docs                     the API reference of the public headers, build/docs/html
 #   make fuzz FUZZ_SECONDS=60     each libFuzzer target of fuzz/ for that long (clang)
