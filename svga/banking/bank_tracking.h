@@ -48,6 +48,7 @@ int32_t mapBothAddr(int32_t offset);
 
 // The tests the drawing kernels make before touching a byte: unsigned, so a window start
 // of -1 (no bank mapped) never holds anything.
+/// True when the write window holds the linear video-memory offset.
 inline bool WriteWindowHolds(int32_t offset) {
   return static_cast<uint32_t>(gs.w_win_start) <= static_cast<uint32_t>(offset) &&
          static_cast<uint32_t>(offset) < static_cast<uint32_t>(gs.w_win_end);
@@ -57,11 +58,11 @@ inline bool ReadWindowHolds(int32_t offset) {
          static_cast<uint32_t>(offset) < static_cast<uint32_t>(gs.r_win_end);
 }
 
-// True while drawing goes into a memory image: the windows cannot move, so a kernel that
-// reaches a window end has reached the end of the image.
+/// True while drawing goes into a memory image: the windows cannot move, so a kernel that
+/// reaches a window end has reached the end of the image.
 inline bool WindowsFixed() { return (gs.lib_flags & kLibDrawToImage) != 0; }
 
-// The bank that holds a linear offset (arithmetic shift).
+/// The bank that holds a linear offset (arithmetic shift).
 inline int32_t BankOfOffset(int32_t offset) { return offset >> gs.pow_adr_to_bank; }
 
 }  // namespace svga

@@ -21,13 +21,13 @@ void vesaWindowA(int32_t bank);
 void vesaWindowB(int32_t bank);
 void vesaWindowAB(int32_t bank);
 
-// One set-window call through pm_set_window. False when there is no copy or the machine
-// refuses it.
+/// One set-window call through pm_set_window. False when there is no copy or the machine
+/// refuses it.
 bool SetWindowProtectedMode(uint16_t window, int32_t bank);
-// 4F05h BH = 1: the bank the BIOS reports for `window`. False when it does not answer 004Fh.
+/// 4F05h BH = 1: the bank the BIOS reports for `window`. False when it does not answer 004Fh.
 bool ReadWindowBank(uint16_t window, int32_t& bank);
-// Puts the 4F05h routine in place of each protected-mode one among writeBankPtr,
-// readBankPtr and bothBankPtr and clears mode_flags 04h.
+/// Puts the 4F05h routine in place of each protected-mode one among writeBankPtr,
+/// readBankPtr and bothBankPtr and clears mode_flags 04h.
 void UseRealModeWindowRoutines();
 
 // Through interrupt 10h; the interrupt flag is kept across the BIOS call.
@@ -35,7 +35,7 @@ void intWindowA(int32_t bank);
 void intWindowB(int32_t bank);
 void intWindowAB(int32_t bank);
 
-// The linear framebuffer and the 320x200 mode have no banks.
+/// The linear framebuffer and the 320x200 mode have no banks.
 void dummyBank(int32_t bank);
 
 }  // namespace svga

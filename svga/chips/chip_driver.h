@@ -12,28 +12,28 @@
 
 namespace svga {
 
-// A CRTC routine taking a byte count: a display start (byte offset into video memory) or
-// a line length (bytes per line). The standard routines crtcStart18/19 and
-// crtcOffsetK8/K4 have this shape, so the test program can put either kind in an entry.
+/// A CRTC routine taking a byte count: a display start (byte offset into video memory) or
+/// a line length (bytes per line). The standard routines crtcStart18/19 and
+/// crtcOffsetK8/K4 have this shape, so the test program can put either kind in an entry.
 using CrtcRoutine = void (*)(uint32_t value);
 
 struct ChipDriver {
-  BankRoutine chipWriteBank = nullptr;  // the bank seen through the write window
-  BankRoutine chipReadBank = nullptr;   // the bank seen through the read window
-  BankRoutine chipBothBanks = nullptr;  // the same bank for reading and writing
+  BankRoutine chipWriteBank = nullptr;  ///< the bank seen through the write window
+  BankRoutine chipReadBank = nullptr;   ///< the bank seen through the read window
+  BankRoutine chipBothBanks = nullptr;  ///< the same bank for reading and writing
   CrtcRoutine displayStartRoutine = nullptr;
-  int32_t displayStartBits = 0;  // offset bits displayStartRoutine programs
+  int32_t displayStartBits = 0;  ///< offset bits displayStartRoutine programs
   CrtcRoutine scanlineRoutine = nullptr;
 };
 
-// Loaded by the set-up from the register each stands for; valid only after that set-up.
+/// Loaded by the set-up from the register each stands for; valid only after that set-up.
 struct ChipShadows {
   uint8_t BankShadow = 0;
   uint8_t BankShadow2 = 0;
   uint8_t StartShadow = 0;
   uint8_t StartShadow2 = 0;
   uint8_t StartShadow3 = 0;
-  int32_t HalfWindowGranules = 0;  // banks in 32 KB (Compaq read bank)
+  int32_t HalfWindowGranules = 0;  ///< banks in 32 KB (Compaq read bank)
 };
 
 extern ChipDriver chip_driver;

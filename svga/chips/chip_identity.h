@@ -8,13 +8,13 @@
 
 namespace svga {
 
-// Programs the chip's own bank switching for the requested banking method.
+/// Programs the chip's own bank switching for the requested banking method.
 using ChipSetupRoutine = void (*)();
 
 // ChipFlags, byte by byte (byte 0 least significant).
 // Byte 0, written by the set-up routine.
-inline constexpr uint32_t kChipDualBanks = 0x10;          // two bank registers programmed
-inline constexpr uint32_t kChipSeparateReadWrite = 0x20;  // a read bank and a write bank
+inline constexpr uint32_t kChipDualBanks = 0x10;          ///< two bank registers programmed
+inline constexpr uint32_t kChipSeparateReadWrite = 0x20;  ///< a read bank and a write bank
 // Byte 2, written by the probe on acceptance: bit 0 asks for the chip's own bank routines
 // to become the active ones; most probes set all four bits, some the low three.
 inline constexpr uint32_t kChipOwnBankRoutines = 0x00010000;
@@ -24,21 +24,21 @@ inline constexpr uint32_t kChipProbeBits0F = 0x000F0000;
 inline constexpr uint32_t MethodAttempt64K = 0x80000000;
 inline constexpr uint32_t MethodSimplest = 0x40000000;
 
-// Room for the longest family name (8 characters) and its terminator.
+/// Room for the longest family name (8 characters) and its terminator.
 inline constexpr int kFamilyNameSize = 9;
 
 struct ChipIdentity {
-  int32_t ChipFamily = 0;                     // index into the family-name table
-  int32_t ChipId = 0;                         // full-name code, printed as the version number
-  int32_t ChipSubversion = 0;                 // the raw revision or ID value the probe read
-  int32_t VideoMemoryKb = 0;                  // the probe's estimate
-  char ChipFamilyName[kFamilyNameSize] = {};  // copy made when detection succeeds
+  int32_t ChipFamily = 0;                     ///< index into the family-name table
+  int32_t ChipId = 0;                         ///< full-name code, printed as the version number
+  int32_t ChipSubversion = 0;                 ///< the raw revision or ID value the probe read
+  int32_t VideoMemoryKb = 0;                  ///< the probe's estimate
+  char ChipFamilyName[kFamilyNameSize] = {};  ///< copy made when detection succeeds
   ChipSetupRoutine chipSetup = nullptr;
-  int32_t CrtcPort = 0;       // 3D4h or 3B4h, from Misc Output bit 0
-  int32_t ExtPort = 0;        // index port of a vendor register file outside the VGA
-  int32_t SetupPort = 0;      // Chips & Technologies setup-control port that answered
-  int32_t CoprocSegment = 0;  // XGA, XBE, IIT: segment of the coprocessor registers
-  uint32_t ApertureBase = 0;  // XGA, XBE, IIT: physical address of the memory aperture
+  int32_t CrtcPort = 0;       ///< 3D4h or 3B4h, from Misc Output bit 0
+  int32_t ExtPort = 0;        ///< index port of a vendor register file outside the VGA
+  int32_t SetupPort = 0;      ///< Chips & Technologies setup-control port that answered
+  int32_t CoprocSegment = 0;  ///< XGA, XBE, IIT: segment of the coprocessor registers
+  uint32_t ApertureBase = 0;  ///< XGA, XBE, IIT: physical address of the memory aperture
   uint32_t ChipFlags = 0;
 };
 

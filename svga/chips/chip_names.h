@@ -47,11 +47,11 @@ inline constexpr int32_t kFamilyHmc = 40;
 
 inline constexpr int kFamilyNameCount = 43;
 
-// Indexed by ChipFamily.
+/// Indexed by ChipFamily.
 extern const char* const ChipFamilyNames[kFamilyNameCount];
 
-// One record of the full-name table; the table ends with a record whose code is -1 and
-// whose name is null.
+/// One record of the full-name table; the table ends with a record whose code is -1 and
+/// whose name is null.
 struct ChipNameRecord {
   const char* name;
   int16_t code;
@@ -60,10 +60,10 @@ struct ChipNameRecord {
 inline constexpr int kFullNameCount = 156;
 extern const ChipNameRecord ChipFullNames[kFullNameCount + 1];
 
-// The name text of a full-name code, or null when the table has no record for it.
+/// The name text of a full-name code, or null when the table has no record for it.
 const char* ChipFullName(int32_t code);
 
-// The family name of a family code, or null outside the table.
+/// The family name of a family code, or null outside the table.
 const char* ChipFamilyNameOf(int32_t family);
 
 }  // namespace svga

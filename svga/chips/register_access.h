@@ -34,7 +34,7 @@ void writeIndexed24Hi(int port, int index, int value);
 void modifyIndexed(int port, int index, int mask, int value);
 void setIndexedBits(int port, int index, int bits);
 void clearIndexedBits(int port, int index, int bits);
-// The same on a plain read/write port.
+/// The same on a plain read/write port.
 void modifyPort(int port, int mask, int value);
 
 // True when the bits of `mask` can be both cleared and set; the register holds its old
@@ -43,9 +43,9 @@ bool testIndexedBits(int port, int index, int mask);
 bool testIndexedByte(int port, int index);
 bool testPortBits(int port, int mask);
 
-// The DAC write index (3C8h).
+/// The DAC write index (3C8h).
 uint8_t readDacWriteIndex();
-// The hidden DAC command register: the fourth of four reads of 3C6h.
+/// The hidden DAC command register: the fourth of four reads of 3C6h.
 uint8_t readHiddenDac();
 // The same after first reading 3C8h (which resets the sequence on most DACs); the result is
 // also kept in HiddenDacValue.

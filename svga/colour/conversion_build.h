@@ -19,7 +19,7 @@ inline constexpr int32_t kBuildNoPalette = 1;
 inline constexpr int32_t kBuildNoTable = 2;
 inline constexpr int32_t kBuildNoMemory = 3;
 
-// Writes the cells that some entry reaches; with no usable entry the table is untouched.
+/// Writes the cells that some entry reaches; with no usable entry the table is untouched.
 int32_t BuildConversionTable(const Palette* palette, ConversionTable* table);
 
 }  // namespace svga

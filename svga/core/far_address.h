@@ -7,7 +7,7 @@
 
 namespace svga {
 
-// A protected-mode far address (selector:offset).
+/// A protected-mode far address (selector:offset).
 struct FarAddress {
   uint16_t selector = 0;
   uint32_t offset = 0;

@@ -5,7 +5,7 @@
 
 namespace svga {
 
-// The 16-bit rectangle the drawing routines take: inclusive corners, signed fields.
+/// The 16-bit rectangle the drawing routines take: inclusive corners, signed fields.
 struct Rect16 {
   int16_t x1 = 0;
   int16_t y1 = 0;
@@ -15,7 +15,7 @@ struct Rect16 {
 };
 static_assert(sizeof(Rect16) == 8);
 
-// Four 32-bit inclusive corners: the view, a saved view, a clipped rectangle.
+/// Four 32-bit inclusive corners: the view, a saved view, a clipped rectangle.
 struct Box {
   int32_t x1 = 0;
   int32_t y1 = 0;
@@ -24,7 +24,7 @@ struct Box {
   friend bool operator==(const Box&, const Box&) = default;
 };
 
-// A point of two 32-bit integers (the anchor of a transparent image transfer).
+/// A point of two 32-bit integers (the anchor of a transparent image transfer).
 struct Point {
   int32_t x = 0;
   int32_t y = 0;

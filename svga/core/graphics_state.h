@@ -24,18 +24,18 @@ struct LockedRegion {
   uint32_t length = 0;
 };
 
-// A hardware bank switch: selects the bank (in units of bank_granularity) of one window.
+/// A hardware bank switch: selects the bank (in units of bank_granularity) of one window.
 using BankRoutine = void (*)(int32_t bank);
-// A per-frame routine run by the retrace tick.
+/// A per-frame routine run by the retrace tick.
 using RetraceHook = void (*)();
-// Optional mouse event hook: (events, y, buttons, x) -> int.
+/// Optional mouse event hook: (events, y, buttons, x) -> int.
 using MouseEventHook = int32_t (*)(int32_t events, int32_t y, int32_t buttons, int32_t x);
-// An image importer: (base name, byte offset of its own table entry) -> 0 when it read the
-// picture.
+/// An image importer: (base name, byte offset of its own table entry) -> 0 when it read the
+/// picture.
 using ImageImporter = int32_t (*)(const char* base_name, int32_t entry_offset);
 
 inline constexpr int32_t kViewStackViews = 64;
-inline constexpr int32_t kViewStackInts = kViewStackViews * 4;  // limit of view_sp
+inline constexpr int32_t kViewStackInts = kViewStackViews * 4;  ///< limit of view_sp
 inline constexpr int32_t kMaxPages = 16;
 inline constexpr int32_t kSavedBankSlots = 10;
 inline constexpr int32_t kMaxCachePages = 256;
@@ -48,7 +48,7 @@ inline constexpr int32_t kNoSplitLine = 1023;
 struct ModeTableEntry {
   uint16_t width = 0;
   uint16_t height = 0;
-  uint16_t mode = 0;  // VESA mode number, or the index of a tweaked mode
+  uint16_t mode = 0;  ///< VESA mode number, or the index of a tweaked mode
 };
 
 struct ModeTable {
@@ -90,7 +90,7 @@ struct GraphicsState {
   int32_t viewx2 = 0;
   int32_t viewy2 = 0;
   Box view_stack[kViewStackViews] = {};
-  int32_t view_sp = 0;  // integers in use: 4 per saved view
+  int32_t view_sp = 0;  ///< integers in use: 4 per saved view
 
   // Pages.
   int32_t page_size = 0;
@@ -149,7 +149,7 @@ struct GraphicsState {
   uint16_t xfer_buf_sel = 0;
   uint16_t xfer_buf_seg = 0;
   int32_t xfer_buf_size = 0;
-  uintptr_t xfer_buf_base = 0;  // host address of PC linear address 0
+  uintptr_t xfer_buf_base = 0;  ///< host address of PC linear address 0
 
   // Selectors made on first use.
   uint16_t bios_data_sel = 0;
@@ -168,7 +168,7 @@ struct GraphicsState {
   // Report log and data files.
   char report_name[14] = {};
   char search_dir[2][100] = {};
-  uint32_t name_counter = 0x2127AC1F;  // next value UniqueName hands out
+  uint32_t name_counter = 0x2127AC1F;  ///< next value UniqueName hands out
 
   // Palettes.
   PaletteList palette_list;
@@ -177,7 +177,7 @@ struct GraphicsState {
   ConversionTable* current_conversion = nullptr;
   ConversionList conversion_list;
 
-  // Images.
+  /// Images.
   ImageList image_list;
 
   // Screen cache: one block split into one queue of 32-bit entries per page of video memory.
@@ -187,15 +187,15 @@ struct GraphicsState {
   uint32_t* cache_buf = nullptr;
   int32_t cache_pages = 0;
   int32_t cache_per_page = 0;
-  uint32_t* cache_start[kMaxCachePages + 1] = {};  // the last one is the end of the block
+  uint32_t* cache_start[kMaxCachePages + 1] = {};  ///< the last one is the end of the block
   uint32_t* cache_ptr[kMaxCachePages] = {};
   int32_t cache_op = 0;
 
-  // Drawing redirected into a memory image.
+  /// Drawing redirected into a memory image.
   ImageRecord* target_image = nullptr;
 
   // Retrace timer.
-  int32_t timer_divisor = 0;  // 0 means 65536
+  int32_t timer_divisor = 0;  ///< 0 means 65536
   int32_t tick_count = 0;
   int32_t timer_total = 0;
   int32_t nominal_period = 0;
@@ -205,7 +205,7 @@ struct GraphicsState {
   int32_t spin_count = 0;
   RetraceHook retrace_hooks[kRetraceHookSlots] = {};
   FarAddress old_timer_vector;
-  uint8_t* timer_stack = nullptr;  // top of the tick's 8 KB stack block
+  uint8_t* timer_stack = nullptr;  ///< top of the tick's 8 KB stack block
   int32_t timer_busy = 0;
   int32_t stopwatch_start = 0;
   int32_t stopwatch_ticks = 0;
@@ -243,7 +243,7 @@ struct GraphicsState {
   uint8_t mouse_busy = 0;
   uint8_t mouse_pending = 0;
   Box mouse_view;
-  uint8_t* mouse_stack = nullptr;  // block address + 3FFh
+  uint8_t* mouse_stack = nullptr;  ///< block address + 3FFh
   MouseEventHook mouseEventHook = nullptr;
 
   RoutineTable routines;

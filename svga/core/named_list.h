@@ -21,20 +21,20 @@
 
 namespace svga {
 
-// Only A-Z fold: the names are DOS names, and bytes above 7Fh have no case here.
+/// Only A-Z fold: the names are DOS names, and bytes above 7Fh have no case here.
 inline constexpr char FoldNameCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// True when the first `significant_chars` characters of the two names are equal, A-Z and
-// a-z counting as the same. A null name equals nothing.
+/// True when the first `significant_chars` characters of the two names are equal, A-Z and
+/// a-z counting as the same. A null name equals nothing.
 bool NamesEqual(const char* first, const char* second, int significant_chars);
 
-// Copies at most `max_chars` characters of `name` into `dest` (room for max_chars + 1)
-// and fills the rest with NUL, so `dest` is always terminated.
+/// Copies at most `max_chars` characters of `name` into `dest` (room for max_chars + 1)
+/// and fills the rest with NUL, so `dest` is always terminated.
 void StoreName(char* dest, const char* name, int max_chars);
 
-// Names that begin with "%" are the library's own.
+/// Names that begin with "%" are the library's own.
 bool IsLibraryName(const char* name);
 
 enum class ListGrowth {
@@ -48,15 +48,15 @@ struct NamedListRules {
   ListGrowth growth;
 };
 
-// The capacity after one growth step, or 0 when it would not fit an int32_t.
+/// The capacity after one growth step, or 0 when it would not fit an int32_t.
 int32_t GrownCapacity(int32_t capacity, ListGrowth growth);
 
-// Copies `count` entries of `entry_bytes` each into a new array of `new_capacity` entries
-// and frees the old array. Null (old array untouched) when the allocation fails.
+/// Copies `count` entries of `entry_bytes` each into a new array of `new_capacity` entries
+/// and frees the old array. Null (old array untouched) when the allocation fails.
 void* ReallocateEntries(void* entries, int32_t count, int32_t new_capacity,
                         std::size_t entry_bytes);
 
-// Whether a partial clean-up keeps the library's own ("%") entries.
+/// Whether a partial clean-up keeps the library's own ("%") entries.
 enum class ListCleanup { everything, keep_library_names };
 
 template <typename Block, int NameChars>

@@ -9,9 +9,9 @@
 namespace svga {
 
 // Entry flags.
-inline constexpr uint8_t PAL_UNSET = 0x02;     // no colour: not loaded, not matched, not faded
-inline constexpr uint8_t PAL_RESERVED = 0x08;  // not matched, not cross-faded
-inline constexpr uint8_t PAL_KEEP = 0x20;      // a remap table maps it to itself
+inline constexpr uint8_t PAL_UNSET = 0x02;     ///< no colour: not loaded, not matched, not faded
+inline constexpr uint8_t PAL_RESERVED = 0x08;  ///< not matched, not cross-faded
+inline constexpr uint8_t PAL_KEEP = 0x20;      ///< a remap table maps it to itself
 
 struct PaletteEntry {
   uint8_t red;
@@ -26,27 +26,27 @@ struct Palette {
 };
 static_assert(sizeof(Palette) == 1024);
 
-// Red in bits 0-7, green in bits 8-15, blue in bits 16-23; bits 24-31 are ignored.
+/// Red in bits 0-7, green in bits 8-15, blue in bits 16-23; bits 24-31 are ignored.
 using PackedRGB = uint32_t;
 
 inline constexpr PackedRGB PackRgb(const PaletteEntry& entry) {
   return uint32_t{entry.red} | (uint32_t{entry.green} << 8) | (uint32_t{entry.blue} << 16);
 }
 
-// 32768 palette indexes, one per 5-bit-per-component colour cell:
-// index[(blue >> 3) * 1024 + (green >> 3) * 32 + (red >> 3)].
+/// 32768 palette indexes, one per 5-bit-per-component colour cell:
+/// index[(blue >> 3) * 1024 + (green >> 3) * 32 + (red >> 3)].
 struct ConversionTable {
   uint8_t index[32768];
 };
 
 inline constexpr int kPaletteNameChars = 8;
-// The current palette's name holds more than a list entry's.
+/// The current palette's name holds more than a list entry's.
 inline constexpr int kCurrentPaletteNameChars = 19;
 
 using PaletteListEntry = NamedEntry<Palette, kPaletteNameChars>;
 using PaletteList = NamedList<Palette, kPaletteNameChars>;
 
-// The palette list starts with room for 16 entries and doubles when full.
+/// The palette list starts with room for 16 entries and doubles when full.
 inline constexpr NamedListRules kPaletteListRules = {16, ListGrowth::doubling};
 
 // Conversion tables are listed under the name of the palette they were built from, names

@@ -28,7 +28,7 @@ using DrawToImageRoutine = int32_t (*)(ImageRecord* image);
 using StatusRoutine = int32_t (*)();
 using PlainRoutine = void (*)();
 using EnableCacheRoutine = int32_t (*)(int32_t bytes);
-// Returns the number of entries it made room for; a result other than `entries` is failure.
+/// Returns the number of entries it made room for; a result other than `entries` is failure.
 using ReserveCacheRoutine = int32_t (*)(int32_t first_page, int32_t last_page, int32_t entries);
 
 // Pixels and lines. Colours are palette indices (low 8 bits used) or PackedRGB words.

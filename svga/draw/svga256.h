@@ -20,8 +20,8 @@
 
 namespace svga {
 
-// Writes the routine-table entries of the set (the entries of later drawing families stay
-// as they are). Touches no other field.
+/// Writes the routine-table entries of the set (the entries of later drawing families stay
+/// as they are). Touches no other field.
 void InstallSvga256Routines();
 
 namespace svga256 {

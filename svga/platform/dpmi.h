@@ -28,17 +28,17 @@ inline constexpr uint32_t JoinWords(uint32_t high, uint32_t low) {
   return ((high & 0xFFFF) << 16) | (low & 0xFFFF);
 }
 
-// Registers with the program's own segment registers loaded, everything else zero.
+/// Registers with the program's own segment registers loaded, everything else zero.
 CpuRegisters ProgramRegisters();
 
-// INT 31h with `regs` (AX = function). True when the host returned with carry clear.
+/// INT 31h with `regs` (AX = function). True when the host returned with carry clear.
 bool CallDpmi(CpuRegisters& regs);
 
-// DPMI 0200h: the real-mode vector of interrupt `interrupt_number` (0:0 when the host
-// refuses).
+/// DPMI 0200h: the real-mode vector of interrupt `interrupt_number` (0:0 when the host
+/// refuses).
 void getRealModeVector(int interrupt_number, uint16_t& segment, uint16_t& offset);
 
-// DPMI 0800h: BX:CX = physical address, SI:DI = size; the PC linear address in BX:CX.
+/// DPMI 0800h: BX:CX = physical address, SI:DI = size; the PC linear address in BX:CX.
 bool DpmiMapPhysical(uint32_t physical, uint32_t size, uint32_t& linear);
 
 }  // namespace svga

@@ -11,8 +11,8 @@
 
 namespace svga {
 
-// A real-mode far pointer held as segment * 65536 + offset, as the host address of the
-// byte at segment * 16 + offset (conventional memory, the BIOS and its ROM).
+/// A real-mode far pointer held as segment * 65536 + offset, as the host address of the
+/// byte at segment * 16 + offset (conventional memory, the BIOS and its ROM).
 uintptr_t FarToLinear(uint32_t segment_offset);
 
 int PokeDword(uint16_t selector, uint32_t offset, uint32_t value);

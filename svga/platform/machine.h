@@ -42,10 +42,10 @@ struct RealModeCallStruct {
 #pragma pack(pop)
 static_assert(sizeof(RealModeCallStruct) == 50, "DPMI real-mode call structure is 50 bytes");
 
-// The register file of a protected-mode software interrupt or far call.
+/// The register file of a protected-mode software interrupt or far call.
 struct CpuRegisters {
   uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0, esi = 0, edi = 0, ebp = 0;
-  uint32_t flags = 0;  // bit 0 carry, bit 6 zero, bit 9 interrupt enable
+  uint32_t flags = 0;  ///< bit 0 carry, bit 6 zero, bit 9 interrupt enable
   uint16_t es = 0, cs = 0, ss = 0, ds = 0, fs = 0, gs = 0;
 };
 
@@ -57,8 +57,8 @@ enum class MemoryAccess { read, write };
 
 class Machine {
  public:
-  // A host function that stands in for protected-mode code: an interrupt handler, a
-  // mouse event handler. It receives the registers of the call and may change them.
+  /// A host function that stands in for protected-mode code: an interrupt handler, a
+  /// mouse event handler. It receives the registers of the call and may change them.
   using HostRoutine = void (*)(CpuRegisters& regs);
 
   virtual ~Machine() = default;
@@ -71,43 +71,43 @@ class Machine {
   virtual void outWord(uint16_t port, uint16_t value) = 0;
   virtual void outDword(uint16_t port, uint32_t value) = 0;
 
-  // INT n executed in protected mode: 21h (DOS through the extender, including the
-  // protected-mode vector form of 25h/35h), 31h (DPMI host functions other than 0300h),
-  // 10h and 33h (reflected to real mode by the extender). Carry comes back in flags bit 0.
+  /// INT n executed in protected mode: 21h (DOS through the extender, including the
+  /// protected-mode vector form of 25h/35h), 31h (DPMI host functions other than 0300h),
+  /// 10h and 33h (reflected to real mode by the extender). Carry comes back in flags bit 0.
   virtual void softwareInterrupt(uint8_t vector, CpuRegisters& regs) = 0;
 
-  // DPMI 0300h: simulate real-mode interrupt `vector` with the call structure, which is
-  // updated in place. Returns false when the DPMI host itself fails the call (carry).
+  /// DPMI 0300h: simulate real-mode interrupt `vector` with the call structure, which is
+  /// updated in place. Returns false when the DPMI host itself fails the call (carry).
   virtual bool simulateRealModeInterrupt(uint8_t vector, RealModeCallStruct& call) = 0;
 
-  // CALL FAR to protected-mode code the machine knows (a handler returned by DOS 35h,
-  // a registered host routine). Unknown addresses leave the registers unchanged.
+  /// CALL FAR to protected-mode code the machine knows (a handler returned by DOS 35h,
+  /// a registered host routine). Unknown addresses leave the registers unchanged.
   virtual void callFar(FarAddress target, CpuRegisters& regs) = 0;
 
-  // Near call into machine-provided code that the library copied into its own memory
-  // (the VESA protected-mode interface of 4F0Ah). Returns false when the bytes at `code`
-  // are not an entry point the machine recognises.
+  /// Near call into machine-provided code that the library copied into its own memory
+  /// (the VESA protected-mode interface of 4F0Ah). Returns false when the bytes at `code`
+  /// are not an entry point the machine recognises.
   virtual bool callHostCode(const uint8_t* code, CpuRegisters& regs) = 0;
 
-  // Gives a host routine a protected-mode far address, usable with DOS 25h and with the
-  // mouse driver's event-handler call, and recognised by `callFar`.
+  /// Gives a host routine a protected-mode far address, usable with DOS 25h and with the
+  /// mouse driver's event-handler call, and recognised by `callFar`.
   virtual FarAddress registerHostRoutine(HostRoutine routine) = 0;
 
-  // Memory.
+  /// Memory.
   virtual uint8_t* memoryBase() = 0;
-  // Host pointer of a linear address, or nullptr when nothing is mapped there.
+  /// Host pointer of a linear address, or nullptr when nothing is mapped there.
   virtual uint8_t* hostAddress(uint32_t linear, MemoryAccess access) = 0;
-  // The linear address a host pointer stands for, if it lies in memory the machine
-  // handed out (either view of a window gives the window's linear address).
+  /// The linear address a host pointer stands for, if it lies in memory the machine
+  /// handed out (either view of a window gives the window's linear address).
   virtual bool linearAddress(const void* host, uint32_t& linear) = 0;
 
   // The interrupt flag. Setting it is an interrupt window.
   virtual bool interruptFlag() const = 0;
   virtual void setInterruptFlag(bool enabled) = 0;
-  // Deliver pending interrupts now if the flag is set.
+  /// Deliver pending interrupts now if the flag is set.
   virtual void interruptWindow() = 0;
 
-  // PIT input ticks (1 193 182 Hz) since power-on.
+  /// PIT input ticks (1 193 182 Hz) since power-on.
   virtual uint64_t clockTicks() = 0;
 
   // The selectors the DPMI host gave the program at start-up: its flat code segment and

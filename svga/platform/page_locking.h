@@ -24,8 +24,8 @@ int LockBlock(const void* address, uint32_t length);
 int UnlockCode(const void* start, const void* end);
 int UnlockBlock(const void* address, uint32_t length);
 
-// Unlocks every registered region and frees the registry, whatever bit 30 says: regions
-// locked before the option was set are released too.
+/// Unlocks every registered region and frees the registry, whatever bit 30 says: regions
+/// locked before the option was set are released too.
 void UnlockAll();
 
 }  // namespace svga

@@ -9,15 +9,15 @@ struct CpuidResult {
   uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
 };
 
-// What identifying the processor needs of it. The host's answers come from the real
-// instructions; tests feed older processors.
+/// What identifying the processor needs of it. The host's answers come from the real
+/// instructions; tests feed older processors.
 class CpuProbe {
  public:
   virtual ~CpuProbe() = default;
   // Whether the EFLAGS bits of `mask` can be inverted; EFLAGS is restored afterwards.
   virtual bool flagsToggle(uint32_t mask) = 0;
   virtual CpuidResult cpuid(uint32_t leaf) = 0;
-  // FNINIT, then FNSTSW into `status`. Without a coprocessor `status` keeps what it held.
+  /// FNINIT, then FNSTSW into `status`. Without a coprocessor `status` keeps what it held.
   virtual void resetCoprocessorAndStoreStatus(uint16_t& status) = 0;
 };
 

@@ -10,19 +10,19 @@ namespace svga::numeric {
 inline constexpr int32_t kTableSize = 4096;
 
 struct MathTables {
-  uint16_t sine[kTableSize];         // 65536 sin((i + 0.5) pi / 8192), a quarter turn
-  uint16_t arcsine[kTableSize];      // 65536 asin((i + 0.5) / 4096) / 2pi
-  int32_t tangent_coarse[1024];      // 65536 tan(2pi (16i + 8) / 65536)
-  int32_t tangent_fine[256];         // 65536 tan(2pi (15362 + 4i) / 65536)
-  int32_t tangent_finest[256];       // 65536 tan(2pi (16128 + i) / 65536)
-  uint16_t arctangent_1[1024];       // 65536 atan((i + 0.5) / 256) / 2pi
-  uint16_t arctangent_2[256];        // 65536 atan((i + 0.5) / 16) / 2pi
-  uint16_t arctangent_3[256];        // 65536 atan(2i + 1) / 2pi
-  uint16_t arctangent_4[256];        // 65536 atan(32i + 16) / 2pi
-  uint16_t log2[kTableSize];         // 65536 log2(1 + (i + 0.5) / 4096)
-  uint16_t exp2[kTableSize];         // 65536 (2^((i + 0.5) / 4096) - 1)
-  uint16_t square_root[kTableSize];  // 65536 sqrt((i + 0.5) / 4096)
-  uint32_t random[256];              // read by the generator as bytes, see random.h
+  uint16_t sine[kTableSize];         ///< 65536 sin((i + 0.5) pi / 8192), a quarter turn
+  uint16_t arcsine[kTableSize];      ///< 65536 asin((i + 0.5) / 4096) / 2pi
+  int32_t tangent_coarse[1024];      ///< 65536 tan(2pi (16i + 8) / 65536)
+  int32_t tangent_fine[256];         ///< 65536 tan(2pi (15362 + 4i) / 65536)
+  int32_t tangent_finest[256];       ///< 65536 tan(2pi (16128 + i) / 65536)
+  uint16_t arctangent_1[1024];       ///< 65536 atan((i + 0.5) / 256) / 2pi
+  uint16_t arctangent_2[256];        ///< 65536 atan((i + 0.5) / 16) / 2pi
+  uint16_t arctangent_3[256];        ///< 65536 atan(2i + 1) / 2pi
+  uint16_t arctangent_4[256];        ///< 65536 atan(32i + 16) / 2pi
+  uint16_t log2[kTableSize];         ///< 65536 log2(1 + (i + 0.5) / 4096)
+  uint16_t exp2[kTableSize];         ///< 65536 (2^((i + 0.5) / 4096) - 1)
+  uint16_t square_root[kTableSize];  ///< 65536 sqrt((i + 0.5) / 4096)
+  uint32_t random[256];              ///< read by the generator as bytes, see random.h
 };
 
 extern MathTables math_tables;
