@@ -26,6 +26,7 @@ using ImageList = NamedList<ImageRecord, kImageNameChars>;
 using ImageListEntry = NamedEntry<ImageRecord, kImageNameChars>;
 inline constexpr NamedListRules kImageListRules = {16, ListGrowth::plus_half};
 
+/// The byte layout of an ImageRecord and its little-endian accessors.
 namespace image_record {
 
 inline constexpr int32_t kHeaderBytes = 20;
@@ -33,8 +34,8 @@ inline constexpr int32_t kPaletteNameOffset = 6;
 inline constexpr int32_t kPaletteNameBytes = 9;
 inline constexpr int32_t kColour0Offset = 6;
 inline constexpr int32_t kColour1Offset = 10;
-// Every block that holds an image has this much room past its record: the 24-bit reader
-// reads four bytes at every pixel, the last one included.
+/// Every block that holds an image has this much room past its record: the 24-bit reader
+/// reads four bytes at every pixel, the last one included.
 inline constexpr int32_t kSlackBytes = 4;
 
 inline const uint8_t* Bytes(const ImageRecord* image) {
@@ -60,8 +61,8 @@ inline int32_t WidthMinusOne(const ImageRecord* image) { return SignedWord(image
 inline int32_t HeightMinusOne(const ImageRecord* image) { return SignedWord(image, 2); }
 inline int32_t Depth(const ImageRecord* image) { return SignedWord(image, 4); }
 
-// The transfer routines take width and height as the unsigned 16-bit fields plus one,
-// 1..65536.
+/// The transfer routines take width and height as the unsigned 16-bit fields plus one,
+/// 1..65536.
 inline int32_t Width(const ImageRecord* image) {
   return static_cast<int32_t>(UnsignedWord(image, 0)) + 1;
 }
@@ -72,7 +73,7 @@ inline int32_t Height(const ImageRecord* image) {
 inline uint8_t* Pixels(ImageRecord* image) { return Bytes(image) + kHeaderBytes; }
 inline const uint8_t* Pixels(const ImageRecord* image) { return Bytes(image) + kHeaderBytes; }
 
-// The 9 palette-name bytes (not necessarily terminated in a block from outside).
+/// The 9 palette-name bytes (not necessarily terminated in a block from outside).
 inline const char* PaletteNameField(const ImageRecord* image) {
   return reinterpret_cast<const char*>(Bytes(image) + kPaletteNameOffset);
 }

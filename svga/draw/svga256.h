@@ -24,6 +24,7 @@ namespace svga {
 /// as they are). Touches no other field.
 void InstallSvga256Routines();
 
+/// The SVGA256 routine set: the routine-table entries of the 256-colour packed-pixel modes.
 namespace svga256 {
 
 void putPixel(int32_t x, int32_t y, int32_t colour);
@@ -38,7 +39,7 @@ void vLine(int32_t x, int32_t y1, int32_t y2, int32_t colour);
 void vLineXor(int32_t x, int32_t y1, int32_t y2, int32_t colour);
 void fillRect(const Rect16* rect, int32_t colour);
 
-// One screen-cache entry for a pixel; enableCache installs it as cachePixel.
+/// One screen-cache entry for a pixel; enableCache installs it as cachePixel.
 void cachePixel(int32_t x, int32_t y, int32_t colour);
 
 // The run kernels of the line algorithm. count_colour: pixels - 1 in bits 0-15, colour in

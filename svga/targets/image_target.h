@@ -25,6 +25,7 @@ inline constexpr int32_t kTargetNoImage = 3;   ///< null, or too large to addres
 inline constexpr int32_t kTargetAlreadyRedirected = 4;
 inline constexpr int32_t kTargetSwitchNotRedirected = 4;  ///< SwitchImageTarget
 
+/// The header fields of an ImageRecord, read and written as the image target needs them.
 namespace image_header {
 
 inline constexpr int32_t kHeaderBytes = 20;
@@ -33,9 +34,9 @@ int32_t Width(const ImageRecord* image);
 int32_t Height(const ImageRecord* image);
 int32_t BitsPerPixel(const ImageRecord* image);
 uint8_t* Pixels(ImageRecord* image);
-// Bytes per pixel of a depth: 1 for 8 bits, 3 for 24, 4 for 32, 2 for the rest.
+/// Bytes per pixel of a depth: 1 for 8 bits, 3 for 24, 4 for 32, 2 for the rest.
 int32_t BytesPerPixel(int32_t bits);
-// Writes a header (the caller has the room for it and the pixels).
+/// Writes a header (the caller has the room for it and the pixels).
 void Write(ImageRecord* image, int32_t width, int32_t height, int32_t bits);
 
 }  // namespace image_header

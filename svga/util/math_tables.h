@@ -27,14 +27,14 @@ struct MathTables {
 
 extern MathTables math_tables;
 
-// Computes every table once (floating point, start-up only). Entries are truncated toward
-// zero; pi is taken to single precision; the sine and arcsine arguments advance by repeated
-// single-precision addition of their step. The random table is refilled from its seed.
+/// Computes every table once (floating point, start-up only). Entries are truncated toward
+/// zero; pi is taken to single precision; the sine and arcsine arguments advance by repeated
+/// single-precision addition of their step. The random table is refilled from its seed.
 void BuildMathTables();
 
-// Builds the logarithm, power and square-root tables when they are still empty, for
-// library operations that may run before InitGraphics (the conversion-table build). Their
-// content is fixed, so building them again changes nothing; the random table is left alone.
+/// Builds the logarithm, power and square-root tables when they are still empty, for
+/// library operations that may run before InitGraphics (the conversion-table build). Their
+/// content is fixed, so building them again changes nothing; the random table is left alone.
 void EnsureRootTables();
 
 }  // namespace svga::numeric

@@ -11,10 +11,10 @@ namespace svga::numeric {
 
 inline constexpr Angle kQuarterTurn = 0x4000;
 inline constexpr Angle kHalfTurn = 0x8000;
-inline constexpr Fixed kTanInfinite = 0x30000000;  // Tan at 90 and 270 degrees
+inline constexpr Fixed kTanInfinite = 0x30000000;  ///< Tan at 90 and 270 degrees
 
-// -65535..65535: the table holds the centres of its steps, so Sin(0x4000) is 65535.
-// Inline: the curve tracers evaluate them for every trial point.
+/// -65535..65535: the table holds the centres of its steps, so Sin(0x4000) is 65535.
+/// Inline: the curve tracers evaluate them for every trial point.
 inline Fixed Sin(Angle t) {
   uint32_t s = static_cast<uint32_t>(t) & 0x7FFF;
   if (s >= 0x4000) s ^= 0x7FFF;  // mirror inside the half turn
@@ -26,9 +26,9 @@ Fixed Tan(Angle t);
 // The magnitude of x is taken modulo 1.0: callers stay below 1.0.
 Angle Asin(Fixed x);
 Angle Acos(Fixed x);
-// -0x3FFF..0x3FFF; Atan(0) is exactly 0.
+/// -0x3FFF..0x3FFF; Atan(0) is exactly 0.
 Angle Atan(Fixed x);
-// 0..65535, the direction of the vector (x, y); 0 for (0, 0).
+/// 0..65535, the direction of the vector (x, y); 0 for (0, 0).
 Angle Atan2(Fixed x, Fixed y);
 
 }  // namespace svga::numeric
