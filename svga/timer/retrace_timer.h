@@ -19,12 +19,13 @@
 namespace svga {
 
 // StartRetraceTimer results.
-inline constexpr int32_t kTimerStarted = 0;
-inline constexpr int32_t kTimerNoMode = 1;  ///< cur_mode < 0
-inline constexpr int32_t kTimerAlreadyRunning = 2;
+inline constexpr int32_t kTimerStarted = 0;         ///< byte 2, bits 0-3: what most probes set
+inline constexpr int32_t kTimerNoMode = 1;          ///< cur_mode < 0
+inline constexpr int32_t kTimerAlreadyRunning = 2;  ///< the banking asked for: try 64 KB banks
 /// No memory for the stack, or the machine gives the entry no address or refuses the vector.
 inline constexpr int32_t kTimerNoStackMemory = 3;
 
+/// Size of the tick's own stack.
 inline constexpr int32_t kTimerStackBytes = 8192;
 /// The tick is meant to arrive this many PIT counts before the retrace.
 inline constexpr int32_t kTickLeadCounts = 1250;
@@ -48,6 +49,7 @@ void ForgetRetraceTimer();
 /// 25000 PIT counts it stands for two frames (two samples of half the period), above 10000
 /// for one; a shorter one adds its time to the sum but no sample.
 struct FramePeriodSamples {
+  /// Samples the calibration takes.
   static constexpr int32_t kWanted = 50;
   /// Periods measured at most, so that a display faster than the sample rule allows (every
   /// period short) still ends the calibration.
@@ -55,12 +57,14 @@ struct FramePeriodSamples {
   /// The average when no period was a sample: the VGA's 70 Hz frame (1193182 / 70).
   static constexpr int32_t kUnmeasuredFrameCounts = 17045;
 
-  int32_t sum = 0;
-  int32_t periods = 0;
-  int32_t count = 0;
-  int32_t samples[kWanted + 1] = {};
+  int32_t sum = 0;                    ///< PIT counts of every period measured
+  int32_t periods = 0;                ///< periods measured
+  int32_t count = 0;                  ///< samples taken
+  int32_t samples[kWanted + 1] = {};  ///< the samples; the last period may add two
 
+  /// Counts one measured period (see above).
   void add(int32_t period);
+  /// True once enough samples or periods are in.
   bool complete() const { return count >= kWanted || periods >= kMaxPeriods; }
   /// sum / samples; kUnmeasuredFrameCounts when there was no sample (the jitter is then
   /// 10000 and the timer runs at that fixed period).
