@@ -11,10 +11,17 @@ namespace svga {
 
 /// AX, BX, CX, DX, SI, DI; only the low 16 bits of each slot are used.
 struct VideoRegs {
-  uint32_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
+  uint32_t ax = 0;  ///< AX
+  uint32_t bx = 0;  ///< BX
+  uint32_t cx = 0;  ///< CX
+  uint32_t dx = 0;  ///< DX
+  uint32_t si = 0;  ///< SI
+  uint32_t di = 0;  ///< DI
 };
 
+/// The registers the next video BIOS call starts with; its AX comes back here too.
 extern VideoRegs VideoRegsIn;
+/// The registers the last video BIOS call returned.
 extern VideoRegs VideoRegsOut;
 
 /// Interrupt 10h with AX = `ax` and BX..DI as they are in VideoRegsIn. Every returned register

@@ -9,10 +9,10 @@
 namespace svga {
 
 // InitGraphics results.
-inline constexpr int32_t kInitDone = 0;
-inline constexpr int32_t kInitAlreadyDone = 1;
-inline constexpr int32_t kInitNoDosMemory = 2;
-inline constexpr int32_t kInitNoModeList = 4;
+inline constexpr int32_t kInitDone = 0;         ///< the library is ready
+inline constexpr int32_t kInitAlreadyDone = 1;  ///< InitGraphics ran already; nothing changes
+inline constexpr int32_t kInitNoDosMemory = 2;  ///< no conventional memory for the transfer buffer
+inline constexpr int32_t kInitNoModeList = 4;   ///< no memory for the VESA mode list
 
 // GetModeInfo results.
 /// The mode is there and usable; the outputs hold its size and depth.
@@ -21,10 +21,14 @@ inline constexpr int32_t kModeInfoUsable = 0;
 inline constexpr int32_t kModeInfoNoAnswer = 1;
 inline constexpr int32_t kModeInfoNotUsable = 2;  ///< outputs set to 0
 
+/// Bytes of the conventional-memory transfer buffer for BIOS calls.
 inline constexpr int32_t kTransferBufferBytes = 4096;
+/// VESA mode numbers kept from the 4F00h list at most.
 inline constexpr int32_t kModeListEntries = 256;
+/// Characters kept of each VESA OEM text.
 inline constexpr int32_t kOemTextChars = 63;
 
+/// Starts the library: the transfer buffer, the VGA and VESA BIOS facts, the mode and math tables.
 int32_t InitGraphics();
 
 /// 4F01h for `mode`; usable means attributes bits 0, 3 and 4 and at least 8 bits per pixel.

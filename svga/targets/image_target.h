@@ -17,22 +17,27 @@
 namespace svga {
 
 // Results shared by the image-target operations.
-inline constexpr int32_t kTargetDone = 0;
+inline constexpr int32_t kTargetDone = 0;           ///< done
 inline constexpr int32_t kTargetDepthDiffers = 1;   ///< not the depth the target needs
 inline constexpr int32_t kTargetNotRedirected = 1;  ///< drawToScreen
 inline constexpr int32_t kTargetNoScreen = 2;  ///< graph_on below 1, or no screen to go back to
 inline constexpr int32_t kTargetNoImage = 3;   ///< null, or too large to address
-inline constexpr int32_t kTargetAlreadyRedirected = 4;
+inline constexpr int32_t kTargetAlreadyRedirected = 4;    ///< drawing goes into an image already
 inline constexpr int32_t kTargetSwitchNotRedirected = 4;  ///< SwitchImageTarget
 
 /// The header fields of an ImageRecord, read and written as the image target needs them.
 namespace image_header {
 
+/// Bytes of the header before the pixels.
 inline constexpr int32_t kHeaderBytes = 20;
 
+/// Pixels per row.
 int32_t Width(const ImageRecord* image);
+/// Rows.
 int32_t Height(const ImageRecord* image);
+/// Bits per pixel as stored.
 int32_t BitsPerPixel(const ImageRecord* image);
+/// The first pixel.
 uint8_t* Pixels(ImageRecord* image);
 /// Bytes per pixel of a depth: 1 for 8 bits, 3 for 24, 4 for 32, 2 for the rest.
 int32_t BytesPerPixel(int32_t bits);

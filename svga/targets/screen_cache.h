@@ -14,20 +14,20 @@
 namespace svga {
 
 // enableCache results.
-inline constexpr int32_t kCacheEnabled = 0;
-inline constexpr int32_t kCacheAlreadyOn = 1;
-inline constexpr int32_t kCacheNoMemory = 2;
+inline constexpr int32_t kCacheEnabled = 0;    ///< the cache is on
+inline constexpr int32_t kCacheAlreadyOn = 1;  ///< the cache was on already
+inline constexpr int32_t kCacheNoMemory = 2;   ///< no memory for the queues
 inline constexpr int32_t kCacheTooManyPages =
     3;                                      ///< more than 256 pages, none, or pages over 64 KB
 inline constexpr int32_t kCacheNoMode = 4;  ///< no 8-bit mode above the VGA modes
 
 // Entry operations. 0 stores the colour; 1 to 5 combine it with the byte in video memory.
 // Nothing in the library makes the blending codes above 5, and flushCache skips them.
-inline constexpr uint8_t kCacheStore = 0;
-inline constexpr uint8_t kCacheXor = 1;
-inline constexpr uint8_t kCacheAnd = 2;
-inline constexpr uint8_t kCacheOr = 3;
-inline constexpr uint8_t kCacheAdd = 4;
+inline constexpr uint8_t kCacheStore = 0;     ///< store the colour
+inline constexpr uint8_t kCacheXor = 1;       ///< exclusive-or it into the byte
+inline constexpr uint8_t kCacheAnd = 2;       ///< and it into the byte
+inline constexpr uint8_t kCacheOr = 3;        ///< or it into the byte
+inline constexpr uint8_t kCacheAdd = 4;       ///< byte + colour, wrapping at 256
 inline constexpr uint8_t kCacheSubtract = 5;  ///< byte - colour
 
 /// Allocates `bytes` for the queues and switches the cache on (lib_flags bits 2 and 18):
