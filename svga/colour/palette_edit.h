@@ -12,10 +12,14 @@ void SetPaletteEntry(Palette* palette, int index, int red, int green, int blue);
 
 // flags |= bits (Set) or flags &= ~bits (Clear) for every index from max(first, 0) to
 // min(last, 255). 0; 1 when the palette is null.
+/// Sets `bits` in the flags of entries first..last.
 int SetPaletteFlags(Palette* palette, int first, int last, int bits);
+/// Clears `bits` in the flags of entries first..last.
 int ClearPaletteFlags(Palette* palette, int first, int last, int bits);
 // The same on GetPalette(name), which may load it.
+/// SetPaletteFlags on the palette `name`.
 int SetPaletteFlagsByName(const char* name, int first, int last, int bits);
+/// ClearPaletteFlags on the palette `name`.
 int ClearPaletteFlagsByName(const char* name, int first, int last, int bits);
 
 /// Entry 0 a dark gray (2, 2, 2), entry 1 a near white (254, 254, 254), entries 2..253 a

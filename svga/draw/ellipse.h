@@ -22,6 +22,7 @@
 
 namespace svga {
 
+/// The largest semi-axis magnitude drawn.
 inline constexpr int32_t kMaxSemiAxis = 65535;
 
 /// The whole ellipse: the thin tracer for ellipses whose minor axis is below 3/64 of the
@@ -55,8 +56,8 @@ int32_t DrawConic(int32_t xs, int32_t ys, int32_t xe, int32_t ye, int32_t p, int
 
 /// An arc range of the thin tracer; a null range is the whole ellipse.
 struct AngleRange {
-  numeric::Angle start = 0;
-  numeric::Angle end = 0;
+  numeric::Angle start = 0;  ///< parameter the arc starts at
+  numeric::Angle end = 0;    ///< parameter the arc ends at
 };
 /// Traces centre + cos t·U + sin t·k·U⊥ (U⊥ = U turned a quarter, k a 16.16 ratio) with
 /// an angle step that adapts so that each plotted pixel neighbours the one before.
@@ -64,7 +65,9 @@ void DrawThinEllipse(int32_t ux, int32_t uy, int32_t cx, int32_t cy, const Angle
                      numeric::Fixed k, int32_t colour);
 
 // The octant 1..8 of a gradient direction, and the quick distance max + min / 2.
+/// The octant 1..8 of the gradient direction (gx, gy).
 int32_t GetOctant(int32_t gx, int32_t gy);
+/// max + min / 2 of the coordinate distances, saturated at INT32_MAX.
 int32_t OctDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 }  // namespace svga

@@ -24,7 +24,8 @@ inline constexpr int32_t kLineNoCacheRoom = 1;  ///< mode 2: the cache cannot ta
 inline constexpr int32_t kLineInvalid = 2;      ///< mode not 0..2, or a coordinate outside
                                                 ///< -32768..32767; not drawn
 
-/// With lib_flags kLibLineSkipFirst set every line leaves out the point given first.
+/// Draws the line from (x1, y1) to (x2, y2) in a drawing mode, clipped to the view. With
+/// lib_flags kLibLineSkipFirst set every line leaves out the point given first.
 int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t mode);
 
 /// The outline as four lines: (x1,y1)->(x2,y1), (x1,y1)->(x1,y2), (x2,y2)->(x2,y1),
@@ -35,9 +36,13 @@ int32_t DrawRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t co
 // 25 segments are drawn. DrawPolygon closes from the last point reached back to the first
 // and returns the result of that closing line; DrawPolyline returns the last point
 // reached. A null list draws nothing (DrawPolygon gives 0, DrawPolyline null).
+/// The x that ends a point list.
 inline constexpr int32_t kPolyEnd = -1;
+/// Segments a point list draws at most.
 inline constexpr int32_t kPolyMaxSegments = 25;
+/// Draws the closed outline through the points.
 int32_t DrawPolygon(const int32_t* points, int32_t colour, int32_t mode);
+/// Draws the open line through the points.
 const int32_t* DrawPolyline(const int32_t* points, int32_t colour, int32_t mode);
 
 }  // namespace svga

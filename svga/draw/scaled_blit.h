@@ -17,6 +17,7 @@
 
 namespace svga {
 
+/// The source of a scaled blit and the size of its destination.
 struct ScaleSource {
   int32_t width = 0;                       ///< destination pixels per row
   int32_t height = 0;                      ///< destination rows
@@ -35,8 +36,11 @@ inline constexpr uint32_t kFourSampleMask = 0xF7BF;
 
 namespace svga256 {
 
+/// Draws the source scaled, each pixel the nearest source pixel.
 void stretchImage(uint32_t x_step, uint32_t y_step, uint32_t position, const ScaleSource* source);
+/// Draws the source scaled, two samples blended through the tables.
 void stretchImage2(uint32_t x_step, uint32_t y_step, uint32_t position, const ScaleSource* source);
+/// Draws the source scaled, four samples blended through the tables.
 void stretchImage4(uint32_t x_step, uint32_t y_step, uint32_t position, const ScaleSource* source);
 
 }  // namespace svga256

@@ -26,10 +26,14 @@ int32_t mcgaSetDisplayStart(int32_t x, int32_t y);
 // saveBanks / restoreBanks of banked modes: index 0..9 (1 the mouse cursor, 2 the retrace
 // tick); other indexes are ignored. restoreBanks re-selects only a bank that differs, the
 // write bank first.
+/// saveBanks of banked modes.
 void saveBanksBanked(int32_t index);
+/// restoreBanks of banked modes.
 void restoreBanksBanked(int32_t index);
 // The linear framebuffer and the 320x200 mode have no banks to keep.
+/// saveBanks without banks: nothing.
 void saveBanksNone(int32_t index);
+/// restoreBanks without banks: nothing.
 void restoreBanksNone(int32_t index);
 
 /// logx = bpr = width and logy = vram_size / width, without touching the hardware. A width

@@ -19,12 +19,14 @@ inline constexpr int32_t kModeMcga = 255;         ///< BIOS mode 13h, 320x200
 inline constexpr int32_t kModeImageScreen = 240;  ///< a memory image as the screen
 
 // SetS8Mode results.
-inline constexpr int32_t kSetModeDone = 0;
+inline constexpr int32_t kSetModeDone = 0;            ///< the mode is established
 inline constexpr int32_t kSetModeNotInitialised = 1;  ///< no InitGraphics, or CloseGraphics since
-inline constexpr int32_t kSetModeNoVesa = 2;
-inline constexpr int32_t kSetModeNotUsable = 3;
-inline constexpr int32_t kSetModeNot8Bit = 4;
-inline constexpr int32_t kSetModeFailed = 5;
+inline constexpr int32_t kSetModeNoVesa = 2;          ///< a VESA mode on a card without a VESA BIOS
+inline constexpr int32_t kSetModeNotUsable =
+    3;  ///< the BIOS does not offer the mode usably, or it has no size
+inline constexpr int32_t kSetModeNot8Bit = 4;  ///< the mode is not one of 256 colours
+inline constexpr int32_t kSetModeFailed =
+    5;  ///< the BIOS refused to set the mode, or the scanline length could not be settled
 /// No windowed access (and no linear framebuffer), or windows that cannot be used.
 inline constexpr int32_t kSetModeNoWindows = 6;
 

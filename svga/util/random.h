@@ -11,12 +11,14 @@
 
 namespace svga::numeric {
 
+/// The generator's state.
 struct RandomState {
-  uint32_t value = 193;
-  uint32_t counter = 0;
-  uint32_t multiplier = 122231;
+  uint32_t value = 193;          ///< the last value produced
+  uint32_t counter = 0;          ///< steps since the table was last perturbed
+  uint32_t multiplier = 122231;  ///< changes slowly; its low ten bits multiply the value
 };
 
+/// The generator every library operation draws from.
 extern RandomState random_state;
 
 /// A uniform integer 0..n - 1: steps until the value, masked to the bits n needs, is below
