@@ -17,17 +17,17 @@ inline constexpr uint32_t kChipDualBanks = 0x10;          ///< two bank register
 inline constexpr uint32_t kChipSeparateReadWrite = 0x20;  ///< a read bank and a write bank
 // Byte 2, written by the probe on acceptance: bit 0 asks for the chip's own bank routines
 // to become the active ones; most probes set all four bits, some the low three.
-inline constexpr uint32_t kChipOwnBankRoutines =
-    0x00010000;  ///< asks that the chip's own routines become the active ones
-inline constexpr uint32_t kChipProbeBits07 =
-    0x00070000;  ///< byte 2, bits 0-2: what some probes set
-inline constexpr uint32_t kChipProbeBits0F =
-    0x000F0000;  ///< byte 2, bits 0-3: what most probes set
+/// Asks that the chip's own routines become the active ones.
+inline constexpr uint32_t kChipOwnBankRoutines = 0x00010000;
+/// Byte 2, bits 0-2: what some probes set.
+inline constexpr uint32_t kChipProbeBits07 = 0x00070000;
+/// Byte 2, bits 0-3: what most probes set.
+inline constexpr uint32_t kChipProbeBits0F = 0x000F0000;
 // Byte 3, the banking-method requests.
-inline constexpr uint32_t MethodAttempt64K =
-    0x80000000;  ///< the banking asked for: try 64 KB banks
-inline constexpr uint32_t MethodSimplest =
-    0x40000000;  ///< the banking asked for: the simplest the chip has
+/// The banking asked for: try 64 KB banks.
+inline constexpr uint32_t MethodAttempt64K = 0x80000000;
+/// The banking asked for: the simplest the chip has.
+inline constexpr uint32_t MethodSimplest = 0x40000000;
 
 /// Room for the longest family name (8 characters) and its terminator.
 inline constexpr int kFamilyNameSize = 9;

@@ -6,8 +6,8 @@
 namespace svga {
 
 // Family codes that the code refers to by name (the table lists them all).
-inline constexpr int32_t kFamilyEga =
-    0;  ///< EGA; also the family while no probe has recognised a chip
+/// EGA; also the family while no probe has recognised a chip.
+inline constexpr int32_t kFamilyEga = 0;
 inline constexpr int32_t kFamilyCT451 = 2;           ///< Chips & Technologies 82C451
 inline constexpr int32_t kFamilyCT452 = 3;           ///< Chips & Technologies 82C452
 inline constexpr int32_t kFamilyCT453 = 4;           ///< Chips & Technologies 82C453

@@ -11,8 +11,8 @@
 
 namespace svga {
 
-inline constexpr int kAttributePort =
-    0x3C0;  ///< attribute controller: index and data through one port
+/// Attribute controller: index and data through one port.
+inline constexpr int kAttributePort = 0x3C0;
 inline constexpr int kSequencerPort = 0x3C4;       ///< sequencer index port
 inline constexpr int kGraphicsPort = 0x3CE;        ///< graphics controller index port
 inline constexpr int kMiscOutputReadPort = 0x3CC;  ///< Misc Output, read side

@@ -76,15 +76,15 @@ struct GraphicsState {
   uint32_t mode_flags = 0;  ///< what the current mode uses (kMode* in flags.h)
   // ChipFlags bytes 2 and 3 as merged by SetBankingMethod beside card_flags and mode_flags.
   uint8_t chip_capabilities = 0;  ///< ChipFlags byte 2: what the chip's own bank switching can do
-  uint8_t chip_method_requests =
-      0;  ///< ChipFlags byte 3: what the chip's set-up asks of the banking
+  /// ChipFlags byte 3: what the chip's set-up asks of the banking.
+  uint8_t chip_method_requests = 0;
 
   // Mode and lifecycle.
   int32_t cur_mode = -1;  ///< the mode established by SetS8Mode; -1 before one
-  int32_t graph_on =
-      -1;  ///< 1 while a mode set by SetS8Mode (or an image as the screen) is on, else -1
-  int32_t start_mode =
-      -1;  ///< the BIOS video mode found by InitGraphics, restored by CloseGraphics
+  /// 1 while a mode set by SetS8Mode (or an image as the screen) is on, else -1.
+  int32_t graph_on = -1;
+  /// The BIOS video mode found by InitGraphics, restored by CloseGraphics.
+  int32_t start_mode = -1;
 
   // Geometry.
   int32_t physx = 0;        ///< visible pixels per row
@@ -99,8 +99,8 @@ struct GraphicsState {
   int32_t screen_logy = 0;  ///< the screen's logy while drawing goes into an image
   int32_t disp_x = 0;       ///< display start: first visible pixel of a row
   int32_t disp_y = 0;       ///< display start: first visible row
-  int32_t split_line =
-      kNoSplitLine;  ///< line-compare row of the split screen; kNoSplitLine when there is none
+  /// Line-compare row of the split screen; kNoSplitLine when there is none.
+  int32_t split_line = kNoSplitLine;
 
   // View (inclusive clip rectangle) and the saved views.
   int32_t viewx1 = 0;                    ///< left column of the view, inclusive
@@ -125,8 +125,8 @@ struct GraphicsState {
   int32_t bank_mask = 0;               ///< bank_size - 1
   int32_t banks_per_window = 0;        ///< bank_size / bank_granularity
   int32_t screen_bank_size = 0;        ///< the screen's bank_size while drawing goes into an image
-  int32_t pow_adr_to_bank =
-      0;  ///< log2(bank_granularity): a linear offset shifted right by it is its bank
+  /// log2(bank_granularity): a linear offset shifted right by it is its bank.
+  int32_t pow_adr_to_bank = 0;
   int32_t max_bank = 0;                ///< highest bank number the bank routines accept
   int32_t w_bank = 0;                  ///< bank mapped for writing
   int32_t w_win_start = 0;             ///< first linear offset the write window maps
@@ -135,8 +135,8 @@ struct GraphicsState {
   int32_t r_win_start = 0;             ///< first linear offset the read window maps
   int32_t r_win_end = 0;               ///< first linear offset past the read window
   BankRoutine writeBankPtr = nullptr;  ///< switches the write bank of the hardware
-  BankRoutine readBankPtr =
-      nullptr;  ///< switches the read bank of the hardware (writeBankPtr on one-window cards)
+  /// Switches the read bank of the hardware (writeBankPtr on one-window cards).
+  BankRoutine readBankPtr = nullptr;
   BankRoutine bothBankPtr = nullptr;           ///< switches both banks of the hardware
   int32_t saved_w_bank[kSavedBankSlots] = {};  ///< write banks kept by saveBanks, one per slot
   int32_t saved_r_bank[kSavedBankSlots] = {};  ///< read banks kept by saveBanks, one per slot
@@ -154,8 +154,8 @@ struct GraphicsState {
   char oem_string[64] = {};   ///< the VESA OEM string
   char oem_vendor[64] = {};   ///< the VESA vendor name
   char oem_product[64] = {};  ///< the VESA product name
-  ModeTable mode_tables[kModeCategories] =
-      {};  ///< the modes the card offers, one table per category
+  /// The modes the card offers, one table per category.
+  ModeTable mode_tables[kModeCategories] = {};
 
   // Benchmark results.
   int32_t speed_alu = 0;       ///< integer instruction speed
@@ -195,8 +195,8 @@ struct GraphicsState {
   PaletteList palette_list;            ///< the listed palettes
   Palette* current_palette = nullptr;  ///< the palette drawing uses, or null
   char current_palette_name[20] = {};  ///< its name
-  ConversionTable* current_conversion =
-      nullptr;                     ///< the table RGB colours are converted through, or null
+  /// The table RGB colours are converted through, or null.
+  ConversionTable* current_conversion = nullptr;
   ConversionList conversion_list;  ///< the listed colour conversion tables
 
   // Images.
@@ -219,8 +219,8 @@ struct GraphicsState {
   // Retrace timer.
   int32_t timer_divisor = 0;  ///< 0 means 65536
   int32_t tick_count = 0;     ///< ticks since installation
-  int32_t timer_total =
-      0;  ///< PIT counts summed over the ticks; passes the previous handler its share
+  /// PIT counts summed over the ticks; passes the previous handler its share.
+  int32_t timer_total = 0;
   int32_t nominal_period = 0;  ///< measured frame period in PIT counts, less the tick's lead
   int32_t timer_period = 0;    ///< the current reload, adapted every tick
   int32_t timer_jitter = 0;    ///< mean deviation of the measured periods
@@ -249,8 +249,8 @@ struct GraphicsState {
   Region recorded_region;         ///< the region a recording flood fill leaves
 
   // Image importers.
-  ImageImporter image_importers[kMaxImageImporters] =
-      {};                            ///< routines that read other picture formats, tried in order
+  /// Routines that read other picture formats, tried in order.
+  ImageImporter image_importers[kMaxImageImporters] = {};
   int32_t image_importer_count = 0;  ///< entries in use
 
   // Mouse cursor.
@@ -263,8 +263,8 @@ struct GraphicsState {
   int32_t mouse_key = 0;               ///< cursor colour left undrawn; -1 draws it opaque
   uint8_t mouse_flags = 0;             ///< 01h drawn, 02h enabled, 04h frozen
   int32_t mouse_show_level = -1;       ///< 0 shown, below 0 hidden; starts at -1
-  uint8_t mouse_buttons =
-      0;  ///< buttons down (01h left, 02h right) and their press and release events
+  /// Buttons down (01h left, 02h right) and their press and release events.
+  uint8_t mouse_buttons = 0;
   uint8_t mouse_busy = 0;     ///< set while the program changes the cursor or an event is handled
   uint8_t mouse_pending = 0;  ///< button events that arrived while busy
   Box mouse_view;             ///< the clip rectangle of the cursor's last drawing

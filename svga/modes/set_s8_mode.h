@@ -22,11 +22,11 @@ inline constexpr int32_t kModeImageScreen = 240;  ///< a memory image as the scr
 inline constexpr int32_t kSetModeDone = 0;            ///< the mode is established
 inline constexpr int32_t kSetModeNotInitialised = 1;  ///< no InitGraphics, or CloseGraphics since
 inline constexpr int32_t kSetModeNoVesa = 2;          ///< a VESA mode on a card without a VESA BIOS
-inline constexpr int32_t kSetModeNotUsable =
-    3;  ///< the BIOS does not offer the mode usably, or it has no size
+/// The BIOS does not offer the mode usably, or it has no size.
+inline constexpr int32_t kSetModeNotUsable = 3;
 inline constexpr int32_t kSetModeNot8Bit = 4;  ///< the mode is not one of 256 colours
-inline constexpr int32_t kSetModeFailed =
-    5;  ///< the BIOS refused to set the mode, or the scanline length could not be settled
+/// The BIOS refused to set the mode, or the scanline length could not be settled.
+inline constexpr int32_t kSetModeFailed = 5;
 /// No windowed access (and no linear framebuffer), or windows that cannot be used.
 inline constexpr int32_t kSetModeNoWindows = 6;
 

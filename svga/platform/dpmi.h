@@ -16,8 +16,8 @@ inline constexpr uint16_t kDpmiSetSegmentLimit = 0x0008;      ///< set a segment
 inline constexpr uint16_t kDpmiSetAccessRights = 0x0009;      ///< set a descriptor's access rights
 inline constexpr uint16_t kDpmiAllocateDosMemory = 0x0100;    ///< allocate conventional memory
 inline constexpr uint16_t kDpmiFreeDosMemory = 0x0101;        ///< free conventional memory
-inline constexpr uint16_t kDpmiSimulateRealModeInterrupt =
-    0x0300;                                                  ///< simulate a real-mode interrupt
+/// Simulate a real-mode interrupt.
+inline constexpr uint16_t kDpmiSimulateRealModeInterrupt = 0x0300;
 inline constexpr uint16_t kDpmiLockLinearRegion = 0x0600;    ///< lock a linear region
 inline constexpr uint16_t kDpmiUnlockLinearRegion = 0x0601;  ///< unlock a linear region
 inline constexpr uint16_t kDpmiGetRealModeVector = 0x0200;   ///< get a real-mode interrupt vector

@@ -17,8 +17,8 @@ namespace svga {
 inline constexpr int32_t kCacheEnabled = 0;    ///< the cache is on
 inline constexpr int32_t kCacheAlreadyOn = 1;  ///< the cache was on already
 inline constexpr int32_t kCacheNoMemory = 2;   ///< no memory for the queues
-inline constexpr int32_t kCacheTooManyPages =
-    3;                                      ///< more than 256 pages, none, or pages over 64 KB
+/// More than 256 pages, none, or pages over 64 KB.
+inline constexpr int32_t kCacheTooManyPages = 3;
 inline constexpr int32_t kCacheNoMode = 4;  ///< no 8-bit mode above the VGA modes
 
 // Entry operations. 0 stores the colour; 1 to 5 combine it with the byte in video memory.
