@@ -6,11 +6,13 @@
 
 namespace svga {
 
+/// A vendor's probe: identifies its chip into chip_identity; nonzero when it did.
 using ChipProbe = int (*)();
 
+/// One step of the detection order.
 struct ProbeStep {
-  const char* vendor;
-  ChipProbe probe;  ///< null: no probe for this vendor in the library yet; the step is skipped
+  const char* vendor;  ///< the vendor the probe looks for
+  ChipProbe probe;     ///< null: no probe for this vendor in the library yet; the step is skipped
 };
 
 /// The order in which the probes run; when two probes would accept one chip, the earlier

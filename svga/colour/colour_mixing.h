@@ -12,10 +12,12 @@ namespace svga {
 /// The table cell of 5-bit cell coordinates (each 0..31).
 int LookupColourCell(int red5, int green5, int blue5);
 
-/// Components 0..255.
+/// The palette index the current conversion table gives a colour of components 0..255.
 int MatchColour(int red, int green, int blue);
 // Any components; each clamped to 0..255 first.
+/// MatchColour with each component clamped to 0..255 first.
 int MatchColourClamped(int red, int green, int blue);
+/// The palette index the current conversion table gives a PackedRGB colour.
 int MatchPackedColour(PackedRGB colour);
 
 /// weight x colour a + (256 - weight) x colour b, weight clamped to 0..256. Equal indexes

@@ -13,7 +13,9 @@
 
 namespace svga {
 
+/// The extension of conversion-table files.
 inline constexpr char kConversionExtension[] = ".ccv";
+/// The size of a conversion table and of its file.
 inline constexpr int kConversionTableBytes = 32768;
 /// SaveConversionTable keeps this much of the directory it is given.
 inline constexpr int kConversionDirectoryChars = 85;

@@ -7,9 +7,11 @@
 
 namespace svga {
 
-inline constexpr uint16_t kDacReadIndexPort = 0x3C7;
-inline constexpr uint16_t kDacWriteIndexPort = 0x3C8;
-inline constexpr uint16_t kDacDataPort = 0x3C9;
+inline constexpr uint16_t kDacReadIndexPort =
+    0x3C7;  ///< DAC read index: the register the data port reads next
+inline constexpr uint16_t kDacWriteIndexPort =
+    0x3C8;  ///< DAC write index: the register the data port writes next
+inline constexpr uint16_t kDacDataPort = 0x3C9;  ///< DAC data: red, green and blue in turn
 
 /// Fade levels are 16.16 fractions: 0 shows `from`, 65536 shows `to`.
 inline constexpr int kFadeLevelFull = 65536;

@@ -8,6 +8,7 @@
 
 namespace svga {
 
+/// The extension of palette files.
 inline constexpr char kPaletteExtension[] = ".pal";
 /// SavePalette keeps this much of the directory it is given.
 inline constexpr int kSaveDirectoryChars = 240;

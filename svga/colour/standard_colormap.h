@@ -6,6 +6,7 @@
 
 namespace svga {
 
+/// The name of the standard palette every mode set brings.
 inline constexpr char kStandardColormapName[] = "PC_STD";
 
 /// The built-in table.

@@ -17,12 +17,13 @@ struct EdgeRow {
 
 inline constexpr uint32_t kRegionSorted = 0x01;  ///< Region::flags: rows hold sorted span pairs
 
+/// A shape as spans per scanline: what the region fills draw and a recording flood fill leaves.
 struct Region {
   EdgeRow* table = nullptr;  ///< element y is screen row y
   int32_t first = 0;         ///< first scanline of the shape
   int32_t last = 0;          ///< last scanline (inclusive)
-  uint32_t flags = 0;
-  uint32_t reserved = 0;  ///< set to 0 by the producer; not read
+  uint32_t flags = 0;        ///< kRegionSorted, or 0 while the rows hold unsorted edges
+  uint32_t reserved = 0;     ///< set to 0 by the producer; not read
 };
 
 }  // namespace svga

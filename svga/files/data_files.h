@@ -15,7 +15,9 @@
 
 namespace svga {
 
+/// What joins a directory and a name.
 inline constexpr char kPathSeparator[] = "/";
+/// Search directories there are.
 inline constexpr int kSearchDirectoryCount = 2;
 /// A search directory keeps at most this many characters.
 inline constexpr int kSearchDirectoryChars = 99;

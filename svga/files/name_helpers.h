@@ -13,6 +13,7 @@ namespace svga {
 int AppendIfMissing(char* text, std::size_t capacity_bytes, const char* suffix);
 
 template <std::size_t N>
+/// AppendIfMissing into a character array, its size the capacity.
 int AppendIfMissing(char (&text)[N], const char* suffix) {
   return AppendIfMissing(text, N, suffix);
 }

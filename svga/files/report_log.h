@@ -5,7 +5,9 @@
 
 namespace svga {
 
+/// Report log files are named this and a number.
 inline constexpr char kReportBaseName[] = "GRAP_INF.";
+/// The numbers a report log file can take, 0 up.
 inline constexpr int kReportNameCount = 1000;
 
 /// Takes the first free name GRAP_INF.0 .. GRAP_INF.999 into `report_name` and creates the

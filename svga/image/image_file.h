@@ -16,6 +16,7 @@
 
 namespace svga {
 
+/// The extension of image files.
 inline constexpr char kImageExtension[] = ".xyb";
 
 /// The file name an image name loads: its first 8 characters (those before a ".xyb" it

@@ -12,12 +12,12 @@
 namespace svga {
 
 // Results of the image operations.
-inline constexpr int32_t kImageDone = 0;
-inline constexpr int32_t kImageListed = 1;   ///< the name is listed already (RegisterImage)
-inline constexpr int32_t kImageInvalid = 2;  ///< an argument null, or unusable
-inline constexpr int32_t kImageNoMemory = 3;
-inline constexpr int32_t kImageNoFile = 4;  ///< SaveImage: the file cannot be created
-inline constexpr int32_t kImageNotListed = 5;
+inline constexpr int32_t kImageDone = 0;       ///< done
+inline constexpr int32_t kImageListed = 1;     ///< the name is listed already (RegisterImage)
+inline constexpr int32_t kImageInvalid = 2;    ///< an argument null, or unusable
+inline constexpr int32_t kImageNoMemory = 3;   ///< out of memory
+inline constexpr int32_t kImageNoFile = 4;     ///< SaveImage: the file cannot be created
+inline constexpr int32_t kImageNotListed = 5;  ///< the name is not listed
 
 /// 0; 1 the list exists already; 3 out of memory.
 int32_t CreateImageList();

@@ -3,6 +3,7 @@
 
 namespace svga {
 
+/// Disables interrupts.
 void DisableInterrupts();
 /// Setting the flag is an interrupt window: pending interrupts are delivered here.
 void EnableInterrupts();

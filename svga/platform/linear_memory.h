@@ -14,7 +14,9 @@ namespace svga {
 uintptr_t MapPhysical(uint32_t address, uint32_t size);
 
 // DPMI 0600h / 0601h. 0 on success, 1 when the host refuses.
+/// Locks a linear region (DPMI 0600h).
 int LockLinear(uintptr_t address, uint32_t size);
+/// Unlocks a linear region (DPMI 0601h).
 int UnlockLinear(uintptr_t address, uint32_t size);
 
 }  // namespace svga

@@ -25,7 +25,9 @@ int RealModeIntSeg(int interrupt_number, const RealModeRegs& in, RealModeRegs& o
 void CallRealModeProc(uint16_t segment, uint16_t offset, RealModeRegs& regs, SegmentRegs& sregs);
 
 // DOS 35h / 25h as a real-mode interrupt 21h. Vectors are segment * 65536 + offset.
+/// The real-mode vector of an interrupt (DOS 35h).
 uint32_t GetRealModeVector(int interrupt_number);
+/// Sets the real-mode vector of an interrupt (DOS 25h).
 void SetRealModeVector(int interrupt_number, uint32_t vector);
 
 }  // namespace svga

@@ -16,9 +16,13 @@ void FreeSelector(uint16_t selector);
 
 // Selectors of the BIOS data area (400h), colour text memory (B8000h), monochrome text
 // memory (B0000h) and graphics memory (A0000h), limit FFFFh each; made on first use.
+/// The selector of the BIOS data area.
 uint16_t BiosDataSelector();
+/// The selector of colour text memory.
 uint16_t ColourTextSelector();
+/// The selector of monochrome text memory.
 uint16_t MonoTextSelector();
+/// The selector of graphics memory.
 uint16_t GraphicsSelector();
 
 /// The text memory of the current BIOS video mode (byte 49h of the BIOS data area): the

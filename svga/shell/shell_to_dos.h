@@ -12,7 +12,7 @@
 namespace svga {
 
 // ShellToDos results.
-inline constexpr int32_t kShellDone = 0;
+inline constexpr int32_t kShellDone = 0;           ///< the program ran and the screen is back
 inline constexpr int32_t kShellNoPicture = 1;      ///< no memory to keep the screen picture
 inline constexpr int32_t kShellModeFailed = 2;     ///< re-establishing the mode failed
 inline constexpr int32_t kShellNoMode = 3;         ///< cur_mode is -1

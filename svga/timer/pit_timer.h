@@ -7,12 +7,13 @@
 
 namespace svga {
 
-inline constexpr uint16_t kPitChannel0Port = 0x40;
-inline constexpr uint16_t kPitControlPort = 0x43;
+inline constexpr uint16_t kPitChannel0Port = 0x40;  ///< PIT channel 0 counter
+inline constexpr uint16_t kPitControlPort = 0x43;   ///< PIT mode and command register
 // Control words: latch channel 0; channel 0, low byte then high byte, mode 2 (rate
 // generator), binary.
-inline constexpr uint8_t kPitLatchChannel0 = 0x00;
-inline constexpr uint8_t kPitChannel0RateGenerator = 0x34;
+inline constexpr uint8_t kPitLatchChannel0 = 0x00;  ///< latch channel 0
+inline constexpr uint8_t kPitChannel0RateGenerator =
+    0x34;  ///< channel 0 as rate generator, low byte then high byte
 /// The PIT counts down at this rate.
 inline constexpr int32_t kPitInputHz = 1193182;
 

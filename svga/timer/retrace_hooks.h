@@ -10,7 +10,7 @@
 
 namespace svga {
 
-inline constexpr int32_t kHookDone = 0;
+inline constexpr int32_t kHookDone = 0;      ///< done
 inline constexpr int32_t kHookListFull = 1;  ///< AddRetraceHook: all 17 places used
 inline constexpr int32_t kHookNotFound = 1;  ///< RemoveRetraceHook
 

@@ -9,6 +9,7 @@
 namespace svga {
 
 // Input status 1 of the colour addressing the 256-colour modes use.
+/// Input status 1 at 3DAh.
 inline constexpr uint16_t kInputStatus1Port = 0x3DA;
 inline constexpr uint8_t kStatusDisplayInactive = 0x01;  ///< bit 0: blanked or retracing
 inline constexpr uint8_t kStatusVerticalRetrace = 0x08;  ///< bit 3
@@ -34,7 +35,9 @@ void WaitRetrace();
 // Reads input status 1 until all of `bits` are set (StatusBits::set) or all clear
 // (StatusBits::clear), at most kRetraceWaitPasses times. Returns the reads that found the
 // condition not yet met: 0 when it held at once.
+/// Which state of the status bits WaitForStatus waits for.
 enum class StatusBits { set, clear };
+/// Reads input status 1 until the bits are as asked, at most kRetraceWaitPasses times.
 int32_t WaitForStatus(uint8_t bits, StatusBits until);
 
 /// Display start as a byte offset, applied at the next retrace: waits until the display is

@@ -8,8 +8,9 @@
 
 namespace svga {
 
-inline constexpr int32_t kSplitLineSet = 0;
+inline constexpr int32_t kSplitLineSet = 0;       ///< the split is set
 inline constexpr int32_t kSplitLineTooLarge = 1;  ///< line compare has 10 bits
+/// Line compare values stop below this.
 inline constexpr int32_t kLineCompareLimit = 1024;
 /// Modes of fewer visible lines than this are double-scanned (320x200 shows 400 scan
 /// lines): their split line counts twice in scan lines.

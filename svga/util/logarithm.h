@@ -9,6 +9,7 @@
 
 namespace svga::numeric {
 
+/// What Log2 gives for 0.
 inline constexpr Fixed kLog2OfZero = INT32_MIN;
 
 /// x is unsigned 16.16. The table holds the centres of its steps, so Log2(65536) is 11, not

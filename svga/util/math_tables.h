@@ -7,8 +7,10 @@
 
 namespace svga::numeric {
 
+/// Entries of the tables indexed by a 12-bit argument.
 inline constexpr int32_t kTableSize = 4096;
 
+/// The tables, each entry the value given beside it rounded toward zero.
 struct MathTables {
   uint16_t sine[kTableSize];         ///< 65536 sin((i + 0.5) pi / 8192), a quarter turn
   uint16_t arcsine[kTableSize];      ///< 65536 asin((i + 0.5) / 4096) / 2pi
@@ -25,6 +27,7 @@ struct MathTables {
   uint32_t random[256];              ///< read by the generator as bytes, see random.h
 };
 
+/// The library's tables.
 extern MathTables math_tables;
 
 /// Computes every table once (floating point, start-up only). Entries are truncated toward

@@ -14,7 +14,9 @@ uint32_t FixSqrt(uint32_t x);
 uint32_t ISqrt(uint32_t x);
 // sqrt(a^2 + b^2) and sqrt(a^2 + b^2 + c^2) in the unit of the arguments; the sum of
 // squares is formed in 64 bits.
+/// sqrt(a^2 + b^2), the sum of squares formed in 64 bits.
 uint32_t Hypot(int32_t a, int32_t b);
+/// sqrt(a^2 + b^2 + c^2), the sum of squares formed in 64 bits.
 uint32_t Hypot3(int32_t a, int32_t b, int32_t c);
 /// max(|a|, |b|) + min(|a|, |b|) / 2, a quick distance estimate.
 uint32_t ApproxDistance(int32_t a, int32_t b);

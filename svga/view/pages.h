@@ -7,8 +7,8 @@
 namespace svga {
 
 // Results of the page operations.
-inline constexpr int32_t kPageDone = 0;
-inline constexpr int32_t kPageOutOfRange = 1;
+inline constexpr int32_t kPageDone = 0;           ///< done
+inline constexpr int32_t kPageOutOfRange = 1;     ///< no such page
 inline constexpr int32_t kPageDisplayFailed = 2;  ///< ShowPage: setDisplayStart refused
 inline constexpr int32_t kPageNoMode = 1;         ///< GetDrawPageOrigin: nothing to report
 

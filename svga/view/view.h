@@ -13,7 +13,7 @@
 namespace svga {
 
 // Results of ClipRectToView and ClipBoxToView.
-inline constexpr int32_t kClipVisible = 0;
+inline constexpr int32_t kClipVisible = 0;  ///< the clipped rectangle has pixels in the view
 inline constexpr int32_t kClipNothing = 1;  ///< wholly outside the view, or empty
 
 /// Negative x1/y1 become 0; x2/y2 at or beyond logx/logy, compared unsigned (so negative
@@ -39,7 +39,9 @@ int32_t ClipBoxToView(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Box* clipp
 
 // fillRect over the view / over the given rectangle. Coordinates beyond the 16-bit range of
 // the rectangle saturate. Nothing happens while no fillRect routine is installed.
+/// Fills the view in `colour`.
 void ClearView(int32_t colour);
+/// Fills the rectangle of inclusive corners, clipped to the view.
 void FillBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
 
 /// The current view as a box.
