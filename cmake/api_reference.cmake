@@ -1,7 +1,8 @@
 # The API reference: doxygen over the public headers (cmake/public_headers.cmake), HTML in
-# OUTPUT_DIR/html, doxygen's warnings in OUTPUT_DIR/warnings.txt. With CHECK=ON any warning
-# fails the run: a public name without its comment is one, and so is a comment doxygen
-# cannot read.
+# OUTPUT_DIR/html (XML in OUTPUT_DIR/xml), doxygen's warnings in OUTPUT_DIR/warnings.txt.
+# With CHECK=ON any warning fails the run: a public name without its comment is one, a
+# namespace without one (which hides its members from doxygen) is one, and so is a comment
+# doxygen cannot read.
 #
 #   cmake -DSOURCE_DIR=<tree> -DOUTPUT_DIR=<dir> [-DVERSION=x.y.z] [-DCHECK=ON] -P api_reference.cmake
 #
@@ -31,7 +32,7 @@ set(ENV{SVGA_DOC_INPUT} "${input}")
 set(ENV{SVGA_DOC_SOURCE} "${SOURCE_DIR}")
 set(ENV{SVGA_DOC_OUTPUT} "${OUTPUT_DIR}")
 set(ENV{SVGA_DOC_VERSION} "${VERSION}")
-file(REMOVE_RECURSE ${OUTPUT_DIR}/html)
+file(REMOVE_RECURSE ${OUTPUT_DIR}/html ${OUTPUT_DIR}/xml)
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
 execute_process(COMMAND ${DOXYGEN_PROGRAM} ${CMAKE_CURRENT_LIST_DIR}/../docs/Doxyfile
                 WORKING_DIRECTORY ${OUTPUT_DIR} RESULT_VARIABLE status
@@ -41,6 +42,22 @@ if(NOT status EQUAL 0)
 endif()
 
 file(STRINGS ${OUTPUT_DIR}/warnings.txt warnings REGEX "warning:")
+
+# Doxygen says nothing about the members of a namespace that has no comment of its own, so
+# a new namespace without one would hide all of its names from the check: each namespace
+# must carry a description (its own comment is the last description of its XML file).
+file(GLOB namespace_files ${OUTPUT_DIR}/xml/namespace*.xml)
+foreach(namespace_file IN LISTS namespace_files)
+  file(READ ${namespace_file} xml)
+  string(REGEX MATCH "<compoundname>([^<]+)</compoundname>" _ "${xml}")
+  set(namespace_name "${CMAKE_MATCH_1}")
+  string(FIND "${xml}" "<briefdescription>" own_description REVERSE)
+  string(SUBSTRING "${xml}" ${own_description} -1 own_part)
+  if(NOT own_part MATCHES "<para>")
+    string(REGEX MATCH "<location file=\"([^\"]+)\" line=\"([0-9]+)\"" _ "${own_part}")
+    list(APPEND warnings "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}: warning: namespace ${namespace_name} is not documented, so none of its members are checked")
+  endif()
+endforeach()
 list(LENGTH headers header_count)
 list(LENGTH warnings warning_count)
 if(warning_count EQUAL 0)

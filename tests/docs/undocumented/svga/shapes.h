@@ -8,4 +8,11 @@ void DrawSquare(int x, int y, int size, int colour);
 
 int DrawCircle(int x, int y, int radius, int colour);
 
+// A namespace without a comment: doxygen itself would not name its undocumented members.
+namespace shading {
+
+/// Shades the square.
+void ShadeSquare(int x, int y, int size);
+
+}  // namespace shading
 }  // namespace svga
