@@ -29,11 +29,11 @@ struct ChipDriver {
 
 /// Loaded by the set-up from the register each stands for; valid only after that set-up.
 struct ChipShadows {
-  uint8_t BankShadow = 0;          ///< the chip's bank register as last written
-  uint8_t BankShadow2 = 0;         ///< its second bank register, on chips with two
-  uint8_t StartShadow = 0;         ///< the register holding the start address's extended bits
-  uint8_t StartShadow2 = 0;        ///< a second such register
-  uint8_t StartShadow3 = 0;        ///< a third such register
+  uint8_t BankShadow = 0;    ///< the chip's bank register as last written
+  uint8_t BankShadow2 = 0;   ///< a second register holding bank bits, on chips with one
+  uint8_t StartShadow = 0;   ///< a register holding extended start-address bits
+  uint8_t StartShadow2 = 0;  ///< another register the set-up keeps (start or bank bits, by chip)
+  uint8_t StartShadow3 = 0;  ///< a third such register
   int32_t HalfWindowGranules = 0;  ///< banks in 32 KB (Compaq read bank)
 };
 
