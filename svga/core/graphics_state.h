@@ -245,7 +245,7 @@ struct GraphicsState {
   EdgeRow* edge_table = nullptr;  ///< one entry per scanline, null until a region fill needs it
   int32_t edge_table_rows = 0;    ///< scanlines edge_table has room for
   EdgeRow* edge_pool = nullptr;   ///< overflow blocks chained behind full scanlines
-  int32_t edge_pool_size = 0;     ///< size of edge_pool in bytes
+  int32_t edge_pool_size = 0;     ///< the size of edge_pool
   Region recorded_region;         ///< the region a recording flood fill leaves
 
   // Image importers.

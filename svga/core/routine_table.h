@@ -36,6 +36,7 @@ using StatusRoutine = int32_t (*)();
 using PlainRoutine = void (*)();
 /// Gives the screen cache a block of `bytes`; 0 on success.
 using EnableCacheRoutine = int32_t (*)(int32_t bytes);
+/// Makes room for `entries` entries in the cache queues of pages first_page..last_page.
 /// Returns the number of entries it made room for; a result other than `entries` is failure.
 using ReserveCacheRoutine = int32_t (*)(int32_t first_page, int32_t last_page, int32_t entries);
 
@@ -54,9 +55,8 @@ using GetPixelRgbRoutine = uint32_t (*)(int32_t x, int32_t y);
 using HLineRoutine = void (*)(int32_t x1, int32_t y, int32_t x2, int32_t colour);
 /// Draws the vertical span from y1 to y2 in column x.
 using VLineRoutine = void (*)(int32_t x, int32_t y1, int32_t y2, int32_t colour);
-// Run kernel of the line algorithm: count in bits 0-15 and colour in bits 16-23 of
-// count_colour; start is a linear offset; slope and error are 32-bit fractions.
-/// One run kernel of the line algorithm (see the layout above).
+/// Run kernel of the line algorithm: count in bits 0-15 and colour in bits 16-23 of
+/// count_colour; start is a linear offset; slope and error are 32-bit fractions.
 using LineKernel = void (*)(uint32_t slope, uint32_t count_colour, uint32_t start, uint32_t error);
 /// Fills a rectangle, inclusive corners, clipped to the view.
 using FillRectRoutine = void (*)(const Rect16* rect, int32_t colour);
