@@ -2,8 +2,9 @@
 #   make run    build and run svgatest on the default virtual card
 #   make test   build and run every test, then the unit tests again under ASan + UBSan
 # Both check the Debian packages they need first.
-#   make run-example NAME=hello   build and run one of examples/ (hello, shapes, palette, mouse)
+#   make run-example NAME=hello   build and run one of examples/ (hello, shapes, palette, mouse, images)
 #   make install PREFIX=/opt/svga install the libraries, headers, svgatest and docs
+#   make docs                     the API reference of the public headers, build/docs/html
 #   make fuzz FUZZ_SECONDS=60     each libFuzzer target of fuzz/ for that long (clang)
 #   make soak SOAK_SECONDS=300    svgatest with random keys on every card, sanitizers on
 
@@ -21,9 +22,9 @@ SOAK_SECONDS ?= 300
 FUZZ_TARGETS = $(patsubst fuzz/%.cpp,%,$(filter-out fuzz/corpus_runner.cpp,$(wildcard fuzz/*_fuzz.cpp)))
 
 RUN_PACKAGES  := build-essential cmake pkg-config libpng-dev zlib1g-dev libsdl2-dev console-setup-linux
-TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps x11-utils xdotool python3 util-linux
+TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps x11-utils xdotool python3 util-linux doxygen
 
-.PHONY: run run-example install test quiet-build fuzz soak packages-fuzz bench build configure packages-run packages-test clean
+.PHONY: run run-example install docs test quiet-build fuzz soak packages-fuzz bench build configure packages-run packages-docs packages-test clean
 
 run: packages-run configure
 	@echo "Building svgatest (log: $(BUILD)/make-run.log)"
@@ -38,6 +39,9 @@ run-example: packages-run configure
 
 install: packages-run build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+docs: packages-docs configure
+	@cmake --build $(BUILD) --target docs
 
 test: packages-test
 	@rm -f $(BUILD)/ctest.counts $(SAN_BUILD)/ctest.counts
@@ -93,6 +97,9 @@ build: configure
 
 packages-run:
 	@scripts/ensure-packages $(RUN_PACKAGES)
+
+packages-docs:
+	@scripts/ensure-packages cmake doxygen
 
 packages-test:
 	@scripts/ensure-packages $(TEST_PACKAGES)

@@ -90,3 +90,7 @@
 #include "svga/util/power_of_two.h"
 #include "svga/view/pages.h"
 #include "svga/view/view.h"
+
+/// The svga library: detection of the SVGA chip, mode setting, banked and linear video
+/// memory, drawing, palettes and images for the 256-colour modes.
+namespace svga {}

@@ -10,10 +10,10 @@
 
 namespace svga {
 
-// Builds the virtual PC the options in argv describe, shows its screen, attaches the
-// library to it and runs `program`. Returns the program's result, 1 when the PC could not
-// be built or shown or a snapshot could not be written, 2 for a bad option (one line on
-// standard error); --help and --list-cards print their text and return 0.
+/// Builds the virtual PC the options in argv describe, shows its screen, attaches the
+/// library to it and runs `program`. Returns the program's result, 1 when the PC could not
+/// be built or shown or a snapshot could not be written, 2 for a bad option (one line on
+/// standard error); --help and --list-cards print their text and return 0.
 int RunOnVirtualPc(int argc, char** argv, int (*program)());
 
 }  // namespace svga

@@ -14,12 +14,12 @@
 namespace svga {
 
 // BuildConversionTable results.
-inline constexpr int32_t kBuildDone = 0;
-inline constexpr int32_t kBuildNoPalette = 1;
-inline constexpr int32_t kBuildNoTable = 2;
-inline constexpr int32_t kBuildNoMemory = 3;
+inline constexpr int32_t kBuildDone = 0;       ///< the table is built
+inline constexpr int32_t kBuildNoPalette = 1;  ///< no palette
+inline constexpr int32_t kBuildNoTable = 2;    ///< no table to write into
+inline constexpr int32_t kBuildNoMemory = 3;   ///< no memory for the build
 
-// Writes the cells that some entry reaches; with no usable entry the table is untouched.
+/// Writes the cells that some entry reaches; with no usable entry the table is untouched.
 int32_t BuildConversionTable(const Palette* palette, ConversionTable* table);
 
 }  // namespace svga

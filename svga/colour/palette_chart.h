@@ -3,10 +3,10 @@
 
 namespace svga {
 
-// Draws 16 x 16 squares of 16 x 16 pixels from the screen's top left corner through the
-// routine table's putPixel (so clipped to the view): the square at (16i, 16j) gets colour
-// 16i + j, each column holding 16 consecutive colours. Nothing without an established
-// mode (no putPixel installed).
+/// Draws 16 x 16 squares of 16 x 16 pixels from the screen's top left corner through the
+/// routine table's putPixel (so clipped to the view): the square at (16i, 16j) gets colour
+/// 16i + j, each column holding 16 consecutive colours. Nothing without an established
+/// mode (no putPixel installed).
 void DrawPaletteChart();
 
 }  // namespace svga

@@ -6,13 +6,14 @@
 
 namespace svga {
 
+/// The name of the standard palette every mode set brings.
 inline constexpr char kStandardColormapName[] = "PC_STD";
 
-// The built-in table.
+/// The built-in table.
 const Palette& StandardColormap();
 
-// Enters (or reuses) "PC_STD", fills it with the built-in table and makes it the current
-// palette. The DAC is not touched; SetS8Mode selects the palette afterwards.
+/// Enters (or reuses) "PC_STD", fills it with the built-in table and makes it the current
+/// palette. The DAC is not touched; SetS8Mode selects the palette afterwards.
 void ImportStandardColormap();
 
 }  // namespace svga

@@ -7,10 +7,11 @@
 
 namespace svga {
 
-// A protected-mode far address (selector:offset).
+/// A protected-mode far address (selector:offset).
 struct FarAddress {
-  uint16_t selector = 0;
-  uint32_t offset = 0;
+  uint16_t selector = 0;  ///< the selector
+  uint32_t offset = 0;    ///< the offset within its segment
+  /// Equal when selector and offset are.
   friend bool operator==(const FarAddress&, const FarAddress&) = default;
 };
 

@@ -21,62 +21,71 @@
 
 namespace svga {
 
-// Only A-Z fold: the names are DOS names, and bytes above 7Fh have no case here.
+/// Only A-Z fold: the names are DOS names, and bytes above 7Fh have no case here.
 inline constexpr char FoldNameCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// True when the first `significant_chars` characters of the two names are equal, A-Z and
-// a-z counting as the same. A null name equals nothing.
+/// True when the first `significant_chars` characters of the two names are equal, A-Z and
+/// a-z counting as the same. A null name equals nothing.
 bool NamesEqual(const char* first, const char* second, int significant_chars);
 
-// Copies at most `max_chars` characters of `name` into `dest` (room for max_chars + 1)
-// and fills the rest with NUL, so `dest` is always terminated.
+/// Copies at most `max_chars` characters of `name` into `dest` (room for max_chars + 1)
+/// and fills the rest with NUL, so `dest` is always terminated.
 void StoreName(char* dest, const char* name, int max_chars);
 
-// Names that begin with "%" are the library's own.
+/// Names that begin with "%" are the library's own.
 bool IsLibraryName(const char* name);
 
+/// How a full list grows.
 enum class ListGrowth {
-  doubling,    // capacity x 2
-  plus_eight,  // capacity + 8
-  plus_half,   // capacity + capacity / 2
+  doubling,    ///< capacity x 2
+  plus_eight,  ///< capacity + 8
+  plus_half,   ///< capacity + capacity / 2
 };
 
+/// How one kind of list starts and grows.
 struct NamedListRules {
-  int32_t initial_capacity;
-  ListGrowth growth;
+  int32_t initial_capacity;  ///< entries the array starts with
+  ListGrowth growth;         ///< how a full array grows
 };
 
-// The capacity after one growth step, or 0 when it would not fit an int32_t.
+/// The capacity after one growth step, or 0 when it would not fit an int32_t.
 int32_t GrownCapacity(int32_t capacity, ListGrowth growth);
 
-// Copies `count` entries of `entry_bytes` each into a new array of `new_capacity` entries
-// and frees the old array. Null (old array untouched) when the allocation fails.
+/// Copies `count` entries of `entry_bytes` each into a new array of `new_capacity` entries
+/// and frees the old array. Null (old array untouched) when the allocation fails.
 void* ReallocateEntries(void* entries, int32_t count, int32_t new_capacity,
                         std::size_t entry_bytes);
 
-// Whether a partial clean-up keeps the library's own ("%") entries.
-enum class ListCleanup { everything, keep_library_names };
-
-template <typename Block, int NameChars>
-struct NamedEntry {
-  char name[NameChars + 1];
-  Block* block;
+/// Whether a partial clean-up keeps the library's own ("%") entries.
+enum class ListCleanup {
+  everything,          ///< every entry, and the array is freed
+  keep_library_names,  ///< every entry whose name does not begin with "%"
 };
 
 template <typename Block, int NameChars>
+/// One entry: a name, cut to NameChars and terminated, and the block it refers to.
+struct NamedEntry {
+  char name[NameChars + 1];  ///< the name as entered, cut to NameChars
+  Block* block;              ///< the listed block; entries may share one
+};
+
+template <typename Block, int NameChars>
+/// A growable array of named blocks (see above).
 struct NamedList {
+  /// One entry of this list.
   using Entry = NamedEntry<Block, NameChars>;
+  /// Characters of a name that count.
   static constexpr int kNameChars = NameChars;
 
-  Entry* entries = nullptr;
-  int32_t count = 0;
-  int32_t capacity = 0;
+  Entry* entries = nullptr;  ///< the array, null until the first entry
+  int32_t count = 0;         ///< entries in use
+  int32_t capacity = 0;      ///< entries the array has room for
 };
 
-// Index of the first entry whose name equals `name`, or -1 (also for a null name or a
-// list that does not exist yet).
+/// Index of the first entry whose name equals `name`, or -1 (also for a null name or a
+/// list that does not exist yet).
 template <typename Block, int NameChars>
 int32_t FindNamed(const NamedList<Block, NameChars>& list, const char* name) {
   if (name == nullptr) return -1;
@@ -86,8 +95,8 @@ int32_t FindNamed(const NamedList<Block, NameChars>& list, const char* name) {
   return -1;
 }
 
-// Makes sure one more entry fits: creates the array with the first capacity, or grows a
-// full one. False (list unchanged) when memory runs out.
+/// Makes sure one more entry fits: creates the array with the first capacity, or grows a
+/// full one. False (list unchanged) when memory runs out.
 template <typename Block, int NameChars>
 bool MakeRoomForEntry(NamedList<Block, NameChars>& list, const NamedListRules& rules) {
   using Entry = typename NamedList<Block, NameChars>::Entry;
@@ -102,15 +111,15 @@ bool MakeRoomForEntry(NamedList<Block, NameChars>& list, const NamedListRules& r
   return true;
 }
 
-// Creates the array (first capacity) when there is none. False when memory runs out.
+/// Creates the array (first capacity) when there is none. False when memory runs out.
 template <typename Block, int NameChars>
 bool EnsureListExists(NamedList<Block, NameChars>& list, const NamedListRules& rules) {
   if (list.entries != nullptr) return true;
   return MakeRoomForEntry(list, rules);
 }
 
-// Appends (name cut to NameChars, block). The caller has checked that the name is new.
-// False (list unchanged) when the array cannot grow.
+/// Appends (name cut to NameChars, block). The caller has checked that the name is new.
+/// False (list unchanged) when the array cannot grow.
 template <typename Block, int NameChars>
 bool AddNamed(NamedList<Block, NameChars>& list, const NamedListRules& rules, const char* name,
               Block* block) {
@@ -122,7 +131,7 @@ bool AddNamed(NamedList<Block, NameChars>& list, const NamedListRules& rules, co
   return true;
 }
 
-// True when an entry other than `except_index` refers to `block`.
+/// True when an entry other than `except_index` refers to `block`.
 template <typename Block, int NameChars>
 bool BlockListedElsewhere(const NamedList<Block, NameChars>& list, const Block* block,
                           int32_t except_index) {
@@ -132,8 +141,8 @@ bool BlockListedElsewhere(const NamedList<Block, NameChars>& list, const Block* 
   return false;
 }
 
-// Removes entry `index`: the last entry moves into its place. Returns the block when no
-// other entry refers to it (the caller releases it), else null.
+/// Removes entry `index`: the last entry moves into its place. Returns the block when no
+/// other entry refers to it (the caller releases it), else null.
 template <typename Block, int NameChars>
 Block* RemoveNamedAt(NamedList<Block, NameChars>& list, int32_t index) {
   if (index < 0 || index >= list.count) return nullptr;
@@ -144,11 +153,11 @@ Block* RemoveNamedAt(NamedList<Block, NameChars>& list, int32_t index) {
   return shared ? nullptr : block;
 }
 
-// Removes entries until only the library's own remain (keep_library_names) or none
-// (everything; the array is then freed and the capacity becomes 0). `on_remove(entry)`
-// runs before each removal, `release(block)` after it for a block no entry refers to any
-// more. A removal brings the last entry into the gap, so the scan looks at the same
-// position again.
+/// Removes entries until only the library's own remain (keep_library_names) or none
+/// (everything; the array is then freed and the capacity becomes 0). `on_remove(entry)`
+/// runs before each removal, `release(block)` after it for a block no entry refers to any
+/// more. A removal brings the last entry into the gap, so the scan looks at the same
+/// position again.
 template <typename Block, int NameChars, typename OnRemove, typename Release>
 void ClearNamed(NamedList<Block, NameChars>& list, ListCleanup cleanup, OnRemove on_remove,
                 Release release) {

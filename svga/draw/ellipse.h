@@ -22,49 +22,52 @@
 
 namespace svga {
 
+/// The largest semi-axis magnitude drawn.
 inline constexpr int32_t kMaxSemiAxis = 65535;
 
-// The whole ellipse: the thin tracer for ellipses whose minor axis is below 3/64 of the
-// major one or below 5 pixels, the walk otherwise; a zero axis gives the centre pixel and
-// the line of the other axis.
+/// The whole ellipse: the thin tracer for ellipses whose minor axis is below 3/64 of the
+/// major one or below 5 pixels, the walk otherwise; a zero axis gives the centre pixel and
+/// the line of the other axis.
 void DrawEllipse(int32_t a, int32_t b, numeric::Angle theta, int32_t cx, int32_t cy,
                  int32_t colour);
-// The arc from parameter `start` to `end`; equal ends draw nothing.
+/// The arc from parameter `start` to `end`; equal ends draw nothing.
 void DrawEllipseArc(int32_t a, int32_t b, numeric::Angle theta, numeric::Angle start,
                     numeric::Angle end, int32_t cx, int32_t cy, int32_t colour);
 
-// The whole ellipse through DrawConic, as a closed curve from the top of the y axis.
+/// The whole ellipse through DrawConic, as a closed curve from the top of the y axis.
 void ConicEllipse(int32_t a, int32_t b, numeric::Angle theta, int32_t cx, int32_t cy,
                   int32_t colour);
-// The arc through DrawConic; a negative a mirrors the parameter range about the quarter
-// turn, a negative b about 0. The end point is not plotted.
+/// The arc through DrawConic; a negative a mirrors the parameter range about the quarter
+/// turn, a negative b about 0. The end point is not plotted.
 void ConicArc(int32_t a, int32_t b, numeric::Angle theta, numeric::Angle start, numeric::Angle end,
               int32_t cx, int32_t cy, int32_t colour);
-// The integer point (relative to the centre) nearest the conic p, q, r, f among the few
-// around the ellipse's point at parameter phi.
+/// The integer point (relative to the centre) nearest the conic p, q, r, f among the few
+/// around the ellipse's point at parameter phi.
 Point ConicPointAt(int32_t p, int32_t q, int32_t r, int32_t f, int32_t a, int32_t b,
                    numeric::Angle theta, numeric::Angle phi);
 
-inline constexpr int32_t kConicClosed = 1;  // flags bit 0: trace all the way round
-// Walks the conic from (xs, ys) towards (xe, ye), both relative to (cx, cy), without
-// plotting the end point; a closed curve stops just before its start again. The walk
-// also stops where it leaves the curve's bounding box by more than two pixels (only a
-// start off the curve or a conic that is no ellipse gets there). Returns 1.
+inline constexpr int32_t kConicClosed = 1;  ///< flags bit 0: trace all the way round
+/// Walks the conic from (xs, ys) towards (xe, ye), both relative to (cx, cy), without
+/// plotting the end point; a closed curve stops just before its start again. The walk
+/// also stops where it leaves the curve's bounding box by more than two pixels (only a
+/// start off the curve or a conic that is no ellipse gets there). Returns 1.
 int32_t DrawConic(int32_t xs, int32_t ys, int32_t xe, int32_t ye, int32_t p, int32_t q, int32_t r,
                   int32_t f, int32_t cx, int32_t cy, int32_t flags, int32_t colour);
 
-// An arc range of the thin tracer; a null range is the whole ellipse.
+/// An arc range of the thin tracer; a null range is the whole ellipse.
 struct AngleRange {
-  numeric::Angle start = 0;
-  numeric::Angle end = 0;
+  numeric::Angle start = 0;  ///< parameter the arc starts at
+  numeric::Angle end = 0;    ///< parameter the arc ends at
 };
-// Traces centre + cos t·U + sin t·k·U⊥ (U⊥ = U turned a quarter, k a 16.16 ratio) with
-// an angle step that adapts so that each plotted pixel neighbours the one before.
+/// Traces centre + cos t·U + sin t·k·U⊥ (U⊥ = U turned a quarter, k a 16.16 ratio) with
+/// an angle step that adapts so that each plotted pixel neighbours the one before.
 void DrawThinEllipse(int32_t ux, int32_t uy, int32_t cx, int32_t cy, const AngleRange* range,
                      numeric::Fixed k, int32_t colour);
 
 // The octant 1..8 of a gradient direction, and the quick distance max + min / 2.
+/// The octant 1..8 of the gradient direction (gx, gy).
 int32_t GetOctant(int32_t gx, int32_t gy);
+/// max + min / 2 of the coordinate distances, saturated at INT32_MAX.
 int32_t OctDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 }  // namespace svga

@@ -25,12 +25,17 @@
 
 namespace svga::svga256 {
 
+/// The widest image putImage draws.
 inline constexpr int32_t kPutImageMaxWidth = 8192;
 
+/// Fills `rect` with `image` repeated as a tile whose pixel (0, 0) lies at the anchor.
 void putImage(const Rect16* rect, const ImageRecord* image, int32_t anchor_x, int32_t anchor_y);
+/// putImage that keeps the screen pixels whose image pixel is the key colour.
 void putImageTransparent(const Rect16* rect, const ImageRecord* image, const Point* anchor,
                          int32_t key_colour);
+/// Copies what `image`, placed with its pixel (0, 0) at (x, y), covers of `rect`.
 void getImage(const Rect16* rect, ImageRecord* image, int32_t x, int32_t y);
+/// Copies `rect` into `image` used as a tile anchored at (anchor_x, anchor_y).
 void getImageTiled(const Rect16* rect, ImageRecord* image, int32_t anchor_x, int32_t anchor_y);
 
 }  // namespace svga::svga256

@@ -16,23 +16,24 @@
 
 namespace svga {
 
+/// The extension of image files.
 inline constexpr char kImageExtension[] = ".xyb";
 
-// The file name an image name loads: its first 8 characters (those before a ".xyb" it
-// already ends with, in any letter case, which is kept as given) and ".xyb". False when
-// the name is null or the result does not fit.
+/// The file name an image name loads: its first 8 characters (those before a ".xyb" it
+/// already ends with, in any letter case, which is kept as given) and ".xyb". False when
+/// the name is null or the result does not fit.
 bool ImageFileName(const char* name, char* file, std::size_t file_bytes);
 
-// Reads the ".xyb" file of `name` (the current directory, then the two search
-// directories) into a new block of record size + 4 bytes (the caller's). Null when there
-// is no such file, it is refused, or memory runs out.
+/// Reads the ".xyb" file of `name` (the current directory, then the two search
+/// directories) into a new block of record size + 4 bytes (the caller's). Null when there
+/// is no such file, it is refused, or memory runs out.
 ImageRecord* LoadImageFile(const char* name);
 
-// Writes the listed image `name` to: the directory and a "/" unless it ends with one
-// (nothing for a null directory), the name, and ".xyb" unless the path ends with it; then,
-// for depths 4 and 8, SavePalette of its palette name into the same directory (best
-// effort: an unlisted palette is simply not written). 0; 2 name null or the list empty;
-// 4 the file cannot be created or written whole (a partial file is removed); 5 not listed.
+/// Writes the listed image `name` to: the directory and a "/" unless it ends with one
+/// (nothing for a null directory), the name, and ".xyb" unless the path ends with it; then,
+/// for depths 4 and 8, SavePalette of its palette name into the same directory (best
+/// effort: an unlisted palette is simply not written). 0; 2 name null or the list empty;
+/// 4 the file cannot be created or written whole (a partial file is removed); 5 not listed.
 int32_t SaveImage(const char* name, const char* directory);
 
 }  // namespace svga

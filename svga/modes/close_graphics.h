@@ -9,8 +9,8 @@
 
 namespace svga {
 
-// Nothing happens unless InitGraphics succeeded. The edge-table blocks (edge_table,
-// edge_pool) are heap blocks of the region fills, released with std::free.
+/// Nothing happens unless InitGraphics succeeded. The edge-table blocks (edge_table,
+/// edge_pool) are heap blocks of the region fills, released with std::free.
 void CloseGraphics();
 
 }  // namespace svga

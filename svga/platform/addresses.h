@@ -11,13 +11,13 @@
 
 namespace svga {
 
-// The host pointer of a PC linear address, through the read or the write view of the
-// video windows; nullptr when nothing is mapped there.
+/// The host pointer of a PC linear address, through the read or the write view of the
+/// video windows; nullptr when nothing is mapped there.
 uint8_t* HostAddress(uint32_t linear, MemoryAccess access);
 
-// The PC linear address of a host pointer that lies in memory the machine handed out
-// (either view of a window gives the window's address). Any other pointer, such as a
-// heap image that drawing is redirected into, prints as the low 32 bits of its host address.
+/// The PC linear address of a host pointer that lies in memory the machine handed out
+/// (either view of a window gives the window's address). Any other pointer, such as a
+/// heap image that drawing is redirected into, prints as the low 32 bits of its host address.
 uint32_t PcLinearAddress(const void* host);
 
 }  // namespace svga

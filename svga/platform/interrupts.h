@@ -3,14 +3,15 @@
 
 namespace svga {
 
+/// Disables interrupts.
 void DisableInterrupts();
-// Setting the flag is an interrupt window: pending interrupts are delivered here.
+/// Setting the flag is an interrupt window: pending interrupts are delivered here.
 void EnableInterrupts();
-// True while interrupts are enabled.
+/// True while interrupts are enabled.
 bool InterruptsEnabled();
 
-// Interrupts off for the life of the guard; the caller's state comes back at the end, so
-// code that runs inside an interrupt handler does not enable interrupts there.
+/// Interrupts off for the life of the guard; the caller's state comes back at the end, so
+/// code that runs inside an interrupt handler does not enable interrupts there.
 class InterruptsHeld {
  public:
   InterruptsHeld() : were_enabled_(InterruptsEnabled()) { DisableInterrupts(); }

@@ -16,16 +16,20 @@ namespace svga {
 // round; the range between them is meant. Returns 1 when the lock failed (and sets
 // lib_flags bit 3), else 0: also when the region was registered already or the registry
 // cannot grow.
+/// Locks and registers the code or data between two addresses.
 int LockCode(const void* start, const void* end);
+/// Locks and registers `length` bytes from `address`.
 int LockBlock(const void* address, uint32_t length);
 
 // Removes the region from the registry and unlocks it. Returns the unlock's result, 0
 // when the region was not registered (nothing of ours to unlock).
+/// Unregisters and unlocks the range between two addresses.
 int UnlockCode(const void* start, const void* end);
+/// Unregisters and unlocks `length` bytes from `address`.
 int UnlockBlock(const void* address, uint32_t length);
 
-// Unlocks every registered region and frees the registry, whatever bit 30 says: regions
-// locked before the option was set are released too.
+/// Unlocks every registered region and frees the registry, whatever bit 30 says: regions
+/// locked before the option was set are released too.
 void UnlockAll();
 
 }  // namespace svga

@@ -5,8 +5,8 @@
 
 namespace svga::numeric {
 
-// Latches the count of PIT channel 0 (0 to port 43h), reads its low and then its high
-// byte from port 40h, and seeds value, counter and multiplier with that 16-bit count.
+/// Latches the count of PIT channel 0 (0 to port 43h), reads its low and then its high
+/// byte from port 40h, and seeds value, counter and multiplier with that 16-bit count.
 void Randomize();
 
 }  // namespace svga::numeric

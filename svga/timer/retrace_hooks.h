@@ -10,17 +10,17 @@
 
 namespace svga {
 
-inline constexpr int32_t kHookDone = 0;
-inline constexpr int32_t kHookListFull = 1;  // AddRetraceHook: all 17 places used
-inline constexpr int32_t kHookNotFound = 1;  // RemoveRetraceHook
+inline constexpr int32_t kHookDone = 0;      ///< done
+inline constexpr int32_t kHookListFull = 1;  ///< AddRetraceHook: all 17 places used
+inline constexpr int32_t kHookNotFound = 1;  ///< RemoveRetraceHook
 
-// Puts `routine` into the first empty place of retrace_hooks. A null routine is not a
-// hook (it would end the list): result 1 as for a full list.
+/// Puts `routine` into the first empty place of retrace_hooks. A null routine is not a
+/// hook (it would end the list): result 1 as for a full list.
 int32_t AddRetraceHook(RetraceHook routine);
-// Removes the first place holding `routine`; the hooks after it move up one place and the
-// last place becomes empty.
+/// Removes the first place holding `routine`; the hooks after it move up one place and the
+/// last place becomes empty.
 int32_t RemoveRetraceHook(RetraceHook routine);
-// Calls the hooks from the front up to the first empty place.
+/// Calls the hooks from the front up to the first empty place.
 void RunRetraceHooks();
 
 }  // namespace svga

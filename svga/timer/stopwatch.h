@@ -8,13 +8,13 @@
 
 namespace svga {
 
-// stopwatch_start = ReadTimer(), stopwatch_ticks = tick_count.
+/// stopwatch_start = ReadTimer(), stopwatch_ticks = tick_count.
 void StartStopwatch();
-// (tick_count - stopwatch_ticks) x timer_divisor + stopwatch_start - ReadTimer(): the PIT
-// counts since StartStopwatch, including the cost of the two calls (stopwatch_overhead).
-// Without a tick in between, a count that ran out and started again once is allowed for.
+/// (tick_count - stopwatch_ticks) x timer_divisor + stopwatch_start - ReadTimer(): the PIT
+/// counts since StartStopwatch, including the cost of the two calls (stopwatch_overhead).
+/// Without a tick in between, a count that ran out and started again once is allowed for.
 int32_t ReadStopwatch();
-// stopwatch_overhead = a start followed at once by a read, plus 1.
+/// stopwatch_overhead = a start followed at once by a read, plus 1.
 void CalibrateStopwatch();
 
 }  // namespace svga

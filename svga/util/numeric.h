@@ -11,3 +11,7 @@
 #include "svga/util/square_root.h"
 #include "svga/util/trigonometry.h"
 #include "svga/util/vector_ops.h"
+
+/// The numeric utilities: 16.16 fixed point, angles, logarithms, roots, vectors, the
+/// random generator and number text.
+namespace svga::numeric {}

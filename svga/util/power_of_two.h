@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+/// Bit arithmetic on powers of two.
 namespace svga::bits {
 
-// The number of right shifts that bring v down to 1: log2(v) for a positive power of two
-// (granularities, window sizes). Any other positive v gives floor(log2(v)); 0 and negative
-// values (a BIOS reporting a zero granularity) give 0, a shift that changes nothing.
+/// The number of right shifts that bring v down to 1: log2(v) for a positive power of two
+/// (granularities, window sizes). Any other positive v gives floor(log2(v)); 0 and negative
+/// values (a BIOS reporting a zero granularity) give 0, a shift that changes nothing.
 int32_t Log2(int32_t v);
 
 }  // namespace svga::bits

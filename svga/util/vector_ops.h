@@ -7,11 +7,11 @@
 
 namespace svga::numeric {
 
-// (u . v) / (u . u): the multiple of u that is the projection of v on it.
+/// (u . v) / (u . u): the multiple of u that is the projection of v on it.
 Fixed ProjectionFactor(Fixed ux, Fixed vx, Fixed uy, Fixed vy);
-// (u . v) / |u|: the length of v along u.
+/// (u . v) / |u|: the length of v along u.
 Fixed ScalarProjection(Fixed ux, Fixed vx, Fixed uy, Fixed vy);
-// (u . v) / (|u| |v|): the cosine of the angle between u and v.
+/// (u . v) / (|u| |v|): the cosine of the angle between u and v.
 Fixed VectorCos(Fixed ux, Fixed vx, Fixed uy, Fixed vy);
 
 }  // namespace svga::numeric
