@@ -4,7 +4,14 @@
 # the same set; the reference reads it when it runs, so a header added since configure
 # is covered.
 function(svga_public_headers source_dir out)
-  set(pending svga/svga.h svga/vpc.h svga/import.h)
+  # The roots: the umbrella, the start on the virtual PC and the picture importers (a tree
+  # without the importers has no svga/import.h).
+  set(pending)
+  foreach(root svga/svga.h svga/vpc.h svga/import.h)
+    if(EXISTS ${source_dir}/${root})
+      list(APPEND pending ${root})
+    endif()
+  endforeach()
   set(found)
   while(pending)
     list(POP_FRONT pending header)

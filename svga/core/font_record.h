@@ -82,6 +82,7 @@ inline constexpr NamedListRules kFontListRules = {4, ListGrowth::plus_half};
 /// The current and second font keep 12 characters of their names.
 inline constexpr int kSelectedFontNameChars = 12;
 
+/// Reading a font block: its bytes, offset table, glyph codes and width table.
 namespace font_record {
 
 /// The block's bytes.

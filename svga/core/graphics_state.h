@@ -205,12 +205,12 @@ struct GraphicsState {
 
   // Fonts: the list, the current font the current-font text operations draw with, and a
   // second font that is only kept loaded. Both are references into the list.
-  FontList font_list;
-  Font* current_font = nullptr;
-  char current_font_name[kSelectedFontNameChars + 1] = {};
-  Font* second_font = nullptr;
-  char second_font_name[kSelectedFontNameChars + 1] = {};
-  int32_t text_cursor_colour = 13;  // the entry field's cursor
+  FontList font_list;                                       ///< the listed fonts
+  Font* current_font = nullptr;                             ///< the font text draws with
+  char current_font_name[kSelectedFontNameChars + 1] = {};  ///< the current font's name
+  Font* second_font = nullptr;                              ///< a second font kept loaded
+  char second_font_name[kSelectedFontNameChars + 1] = {};   ///< the second font's name
+  int32_t text_cursor_colour = 13;                          ///< the entry field's cursor
 
   // Screen cache: one block split into one queue of 32-bit entries per page of video memory.
   int32_t cache_page_size = 0;    ///< bytes of video memory one cache page covers
