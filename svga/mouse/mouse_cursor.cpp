@@ -148,10 +148,13 @@ int32_t MouseHide() {
 void MouseHideIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   BusyScope busy;
   --gs.mouse_show_level;
+  // The rectangle the cursor covers on the screen: its image is drawn with the hot spot at
+  // the position, so a cursor whose hot spot is not its top left reaches up and left of it.
   const bool enabled = gs.mouse_image != nullptr;
-  const int32_t cx2 = enabled ? gs.mouse_x + ir::WidthMinusOne(gs.mouse_image) : gs.mouse_x;
-  const int32_t cy2 = enabled ? gs.mouse_y + ir::HeightMinusOne(gs.mouse_image) : gs.mouse_y;
-  const bool overlaps = gs.mouse_x <= x2 && cx2 >= x1 && gs.mouse_y <= y2 && cy2 >= y1;
+  const int32_t cx1 = gs.mouse_x - gs.mouse_hot_x, cy1 = gs.mouse_y - gs.mouse_hot_y;
+  const int32_t cx2 = enabled ? cx1 + ir::WidthMinusOne(gs.mouse_image) : cx1;
+  const int32_t cy2 = enabled ? cy1 + ir::HeightMinusOne(gs.mouse_image) : cy1;
+  const bool overlaps = cx1 <= x2 && cx2 >= x1 && cy1 <= y2 && cy2 >= y1;
   if (overlaps && gs.mouse_show_level < 0) {
     MouseErase();
   } else if (gs.mouse_show_level == -1) {

@@ -97,6 +97,17 @@ TEST_F(MouseEdgeTest, ShowLevelAndFreezing) {
   svga::MouseHideIn(200, 190, 215, 205);
   EXPECT_EQ(gs.mouse_flags & svga::kMouseDrawn, 0);
   svga::MouseShow();
+  // With the hot spot at the arrow's far corner the image lies up and left of the position:
+  // a rectangle there overlaps it, one below and right of the position does not.
+  svga::MouseSetHotSpot(15, 15);
+  svga::MouseHideIn(196, 186, 198, 188);
+  EXPECT_EQ(gs.mouse_flags & svga::kMouseDrawn, 0);
+  svga::MouseShow();
+  svga::MouseHideIn(212, 202, 220, 210);
+  EXPECT_NE(gs.mouse_flags & svga::kMouseDrawn, 0);
+  EXPECT_NE(gs.mouse_flags & svga::kMouseFrozen, 0);
+  svga::MouseShow();
+  svga::MouseSetHotSpot(0, 0);
   svga::MouseForceHide();
   EXPECT_EQ(gs.mouse_show_level, -0x7FFFFFFF);
   svga::MouseForceShow();
