@@ -5,11 +5,9 @@
 
 #include "machine/cards/banked_window.h"
 #include "machine/cards/card_rows.h"
-#include "machine/cards/crystal_clocks.h"
-#include "machine/cards/extended_card.h"
+#include "machine/cards/packed_mode_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
-#include "machine/vga/vga_registers.h"
 
 namespace vpc {
 namespace {
@@ -23,7 +21,6 @@ constexpr uint8_t kBankField = 0x70;    // SREE bits 4-6
 constexpr uint8_t kStartBit16 = 0x01;   // SRED bit 0
 constexpr uint32_t kBankBytes = 0x10000;
 constexpr uint32_t kStartUnitBytes = 8;  // in the 256-colour mode
-constexpr uint32_t kOffsetUnitBytes = 8;
 
 // The chip's name as its BIOS gives it.
 struct HmcVariant {
@@ -39,9 +36,10 @@ VesaPersonality Personality(const HmcVariant& variant) {
   return personality;
 }
 
-class HmcCard final : public ExtendedCard {
+class HmcCard final : public CrystalPackedModeCard {
  public:
-  HmcCard(const HmcVariant& variant, uint32_t vram_kb) : ExtendedCard(vram_kb, {0xFF, 0x0F, 0x1F}) {
+  HmcCard(const HmcVariant& variant, uint32_t vram_kb)
+      : CrystalPackedModeCard(vram_kb, {0xFF, 0x0F, 0x1F}) {
     registers_.unit(VgaUnit::sequencer)
         .define({
             {kSrE7Configuration, 0x00, 0xFF, kUngated},
@@ -58,37 +56,7 @@ class HmcCard final : public ExtendedCard {
     MapBankedWindow(core, BankedWindow::Single(bank * kBankBytes), map);
   }
 
-  DisplayExtensions displayExtensions() const override {
-    DisplayExtensions extensions;
-    const uint32_t high = uint32_t(sequencer().value(kSrEDStart) & kStartBit16) << 16;
-    extensions.start_address_high = high;
-    if ((sequencer().value(kSrE7Configuration) & kPackedPixel) && core_ != nullptr) {
-      // Eight-byte start units against the CRTC's doubleword addressing: twice the count.
-      extensions.packed_pixel_8bpp = true;
-      extensions.start_address_high = startRegisters() + 2 * high;
-      extensions.dot_clock_hz = SelectedCrystalHz(*core_);
-    }
-    return extensions;
-  }
-
   const VesaPersonality* vesaPersonality() const override { return &personality_; }
-
-  bool programMode(const VesaModeGeometry& mode) override {
-    const uint32_t offset_units = mode.line_bytes / kOffsetUnitBytes;
-    if (mode.bits_per_pixel != 8 || mode.line_bytes % kOffsetUnitBytes != 0 ||
-        offset_units > 0xFF || core_ == nullptr) {
-      return false;
-    }
-    SelectCrystal(*core_, mode.timing.dot_clock_hz);
-    resetBanks();
-    updateExtensionBits(VgaUnit::sequencer, kSrE7Configuration, kPackedPixel, kPackedPixel);
-    return true;
-  }
-
-  void enterStandardMode() override {
-    updateExtensionBits(VgaUnit::sequencer, kSrE7Configuration, kPackedPixel, 0);
-    resetBanks();
-  }
 
   void setWindowBank(VesaWindow window, uint32_t bank) override {
     if (window == VesaWindow::a)
@@ -97,22 +65,6 @@ class HmcCard final : public ExtendedCard {
 
   uint32_t windowBank(VesaWindow window) const override {
     return window == VesaWindow::a ? (sequencer().value(kSrEEBank) & kBankField) >> 4 : 0;
-  }
-
-  bool setDisplayStart(uint32_t byte_offset) override {
-    const uint32_t address = byte_offset / kStartUnitBytes;
-    if (address >> 17 != 0 || core_ == nullptr) return false;
-    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
-    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
-    updateExtensionBits(VgaUnit::sequencer, kSrEDStart, kStartBit16, uint8_t(address >> 16));
-    return true;
-  }
-
-  bool setLineOffset(uint32_t bytes) override {
-    const uint32_t units = (bytes + kOffsetUnitBytes - 1) / kOffsetUnitBytes;
-    if (units == 0 || units > 0xFF || core_ == nullptr) return false;
-    core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
-    return true;
   }
 
  protected:
@@ -127,18 +79,32 @@ class HmcCard final : public ExtendedCard {
     if (vramKb() >= 512) sequencer().set(kSrE7Configuration, kFitted512K);
   }
 
+  // The start address counts eight bytes in the 256-colour mode only.
+  uint32_t startUnitBytes() const override { return packedMode() ? kStartUnitBytes : 0; }
+  int startHighBits() const override { return 1; }
+  uint32_t startHigh() const override { return sequencer().value(kSrEDStart) & kStartBit16; }
+  void setStartHigh(uint32_t bits) override {
+    updateExtensionBits(VgaUnit::sequencer, kSrEDStart, kStartBit16, uint8_t(bits));
+  }
+  bool packedMode() const override { return sequencer().value(kSrE7Configuration) & kPackedPixel; }
+
+  void enterPackedMode() override {
+    resetBanks();
+    updateExtensionBits(VgaUnit::sequencer, kSrE7Configuration, kPackedPixel, kPackedPixel);
+  }
+
+  void leavePackedMode() override {
+    updateExtensionBits(VgaUnit::sequencer, kSrE7Configuration, kPackedPixel, 0);
+    resetBanks();
+  }
+
  private:
   ExtensionRegisterFile& sequencer() { return registers_.unit(VgaUnit::sequencer); }
   const ExtensionRegisterFile& sequencer() const { return registers_.unit(VgaUnit::sequencer); }
 
-  uint32_t startRegisters() const {
-    return uint32_t(core_->reg(VgaUnit::crtc, vga::kCrStartAddressHigh)) << 8 |
-           core_->reg(VgaUnit::crtc, vga::kCrStartAddressLow);
-  }
-
   void resetBanks() {
     updateExtensionBits(VgaUnit::sequencer, kSrEEBank, kBankField, 0);
-    updateExtensionBits(VgaUnit::sequencer, kSrEDStart, kStartBit16, 0);
+    setStartHigh(0);
   }
 
   VesaPersonality personality_;

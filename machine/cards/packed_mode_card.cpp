@@ -1,5 +1,6 @@
 #include "machine/cards/packed_mode_card.h"
 
+#include "machine/cards/crystal_clocks.h"
 #include "machine/vga/vga_core.h"
 #include "machine/vga/vga_registers.h"
 
@@ -30,7 +31,7 @@ std::span<const uint32_t> PackedModeCard::clocksHz() const { return kClocksHz; }
 DisplayExtensions PackedModeCard::displayExtensions() const {
   DisplayExtensions extensions;
   extensions.packed_pixel_8bpp = packedMode();
-  if (extensions.packed_pixel_8bpp) extensions.dot_clock_hz = packed_clock_hz_;
+  if (extensions.packed_pixel_8bpp) extensions.dot_clock_hz = packedClockHz();
   if (core_ == nullptr) return extensions;
   extensions.start_address_high = startHigh() << 16;
   extensions.start_unit_bytes = startUnitBytes();
@@ -45,9 +46,13 @@ bool PackedModeCard::programMode(const VesaModeGeometry& mode) {
     leavePackedMode();
     return false;
   }
-  const std::span<const uint32_t> clocks = clocksHz();
-  packed_clock_hz_ = clocks[NearestClockIndex(clocks, mode.timing.dot_clock_hz)];
+  selectClock(mode.timing.dot_clock_hz);
   return true;
+}
+
+void PackedModeCard::selectClock(uint32_t dot_clock_hz) {
+  const std::span<const uint32_t> clocks = clocksHz();
+  packed_clock_hz_ = clocks[NearestClockIndex(clocks, dot_clock_hz)];
 }
 
 void PackedModeCard::enterStandardMode() { leavePackedMode(); }
@@ -69,6 +74,14 @@ bool PackedModeCard::setLineOffset(uint32_t bytes) {
   if (units == 0 || units >= kOffsetRegisterLimit) return false;
   core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
   return true;
+}
+
+void CrystalPackedModeCard::selectClock(uint32_t dot_clock_hz) {
+  if (core_ != nullptr) SelectCrystal(*core_, dot_clock_hz);
+}
+
+uint32_t CrystalPackedModeCard::packedClockHz() const {
+  return core_ != nullptr ? SelectedCrystalHz(*core_) : 0;
 }
 
 }  // namespace vpc

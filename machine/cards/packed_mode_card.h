@@ -38,12 +38,26 @@ class PackedModeCard : public ExtendedCard {
   // The chip's clock synthesiser: the frequencies its clock select can pick in the packed
   // mode. The mode set picks the one nearest the mode's dot clock.
   virtual std::span<const uint32_t> clocksHz() const;
+  // The clock part of a mode set, and the frequency the packed mode runs on. By default the
+  // nearest of clocksHz(); boards on Misc Output crystals select one there instead.
+  virtual void selectClock(uint32_t dot_clock_hz);
+  virtual uint32_t packedClockHz() const { return packed_clock_hz_; }
 
   // Bytes per count of the start address as the picture uses it now.
   uint32_t startBytesPerCount() const;
 
  private:
   uint32_t packed_clock_hz_ = 0;  // the clock select the mode set programmed
+};
+
+// A packed-mode board whose modes run on the crystals Misc Output bits 2-3 select.
+class CrystalPackedModeCard : public PackedModeCard {
+ public:
+  using PackedModeCard::PackedModeCard;
+
+ protected:
+  void selectClock(uint32_t dot_clock_hz) override;
+  uint32_t packedClockHz() const override;
 };
 
 // Bytes per CRTC address unit: 4 in doubleword mode, 2 in word mode, 1 in byte mode.
