@@ -6,11 +6,9 @@
 
 #include "machine/cards/banked_window.h"
 #include "machine/cards/card_rows.h"
-#include "machine/cards/crystal_clocks.h"
-#include "machine/cards/extended_card.h"
+#include "machine/cards/packed_mode_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/vga/vga_core.h"
-#include "machine/vga/vga_registers.h"
 
 namespace vpc {
 namespace {
@@ -31,7 +29,6 @@ constexpr uint8_t kStartLimited = 0x02;  // CR2F bit 1
 constexpr uint8_t kStartBit16 = 0x02;    // CR33 bit 1
 constexpr uint32_t kBankBytes = 0x10000;
 constexpr uint32_t kStartUnitBytes = 8;
-constexpr uint32_t kOffsetUnitBytes = 8;
 
 uint8_t MemoryStrap(uint32_t vram_kb) {
   if (vram_kb >= 1024) return 0x80;
@@ -54,9 +51,10 @@ VesaPersonality Personality(const UmcVariant& variant) {
   return personality;
 }
 
-class UmcCard final : public ExtendedCard {
+class UmcCard final : public CrystalPackedModeCard {
  public:
-  UmcCard(const UmcVariant& variant, uint32_t vram_kb) : ExtendedCard(vram_kb, {0x0F, 0x0F, 0x3F}) {
+  UmcCard(const UmcVariant& variant, uint32_t vram_kb)
+      : CrystalPackedModeCard(vram_kb, {0x0F, 0x0F, 0x3F}) {
     registers_.unit(VgaUnit::sequencer)
         .define({
             {kSr06Bank, 0x00, 0xFF, kExtensionsGate},
@@ -87,43 +85,7 @@ class UmcCard final : public ExtendedCard {
         core, BankedWindow::ReadWrite((banks & 0x0F) * kBankBytes, (banks >> 4) * kBankBytes), map);
   }
 
-  DisplayExtensions displayExtensions() const override {
-    DisplayExtensions extensions;
-    const ExtensionRegisterFile& crtc = registers_.unit(VgaUnit::crtc);
-    const bool limited = crtc.value(kCr2FControl) & kStartLimited;
-    const uint32_t high = limited ? 0 : uint32_t(crtc.bit(kCr33Start, 1)) << 16;
-    extensions.start_address_high = high;
-    if ((registers_.unit(VgaUnit::sequencer).value(kSr08Control) & kPackedPixel) &&
-        core_ != nullptr) {
-      // Eight-byte start units against the CRTC's doubleword addressing: twice the count.
-      extensions.packed_pixel_8bpp = true;
-      extensions.start_address_high = startRegisters() + 2 * high;
-      extensions.dot_clock_hz = SelectedCrystalHz(*core_);
-    }
-    return extensions;
-  }
-
   const VesaPersonality* vesaPersonality() const override { return &personality_; }
-
-  bool programMode(const VesaModeGeometry& mode) override {
-    const uint32_t offset_units = mode.line_bytes / kOffsetUnitBytes;
-    if (mode.bits_per_pixel != 8 || mode.line_bytes % kOffsetUnitBytes != 0 ||
-        offset_units > 0xFF || core_ == nullptr) {
-      return false;
-    }
-    SelectCrystal(*core_, mode.timing.dot_clock_hz);
-    resetBanks();
-    updateExtensionBits(VgaUnit::sequencer, kSr08Control, kBanksOn | kPackedPixel,
-                        kBanksOn | kPackedPixel);
-    updateExtensionBits(VgaUnit::crtc, kCr2FControl, kStartLimited, 0);
-    return true;
-  }
-
-  void enterStandardMode() override {
-    updateExtensionBits(VgaUnit::sequencer, kSr08Control, kBanksOn | kPackedPixel, 0);
-    updateExtensionBits(VgaUnit::crtc, kCr2FControl, kStartLimited, kStartLimited);
-    resetBanks();
-  }
 
   void setWindowBank(VesaWindow window, uint32_t bank) override {
     if (window == VesaWindow::a) {
@@ -136,22 +98,6 @@ class UmcCard final : public ExtendedCard {
   uint32_t windowBank(VesaWindow window) const override {
     const uint8_t banks = registers_.unit(VgaUnit::sequencer).value(kSr06Bank);
     return window == VesaWindow::a ? banks & 0x0F : banks >> 4;
-  }
-
-  bool setDisplayStart(uint32_t byte_offset) override {
-    const uint32_t address = byte_offset / kStartUnitBytes;
-    if (address >> 17 != 0 || core_ == nullptr) return false;
-    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
-    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
-    updateExtensionBits(VgaUnit::crtc, kCr33Start, kStartBit16, (address >> 16) ? kStartBit16 : 0);
-    return true;
-  }
-
-  bool setLineOffset(uint32_t bytes) override {
-    const uint32_t units = (bytes + kOffsetUnitBytes - 1) / kOffsetUnitBytes;
-    if (units == 0 || units > 0xFF || core_ == nullptr) return false;
-    core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
-    return true;
   }
 
  protected:
@@ -170,15 +116,38 @@ class UmcCard final : public ExtendedCard {
     registers_.unit(VgaUnit::sequencer).set(kSr07Configuration, MemoryStrap(vramKb()));
   }
 
- private:
-  uint32_t startRegisters() const {
-    return uint32_t(core_->reg(VgaUnit::crtc, vga::kCrStartAddressHigh)) << 8 |
-           core_->reg(VgaUnit::crtc, vga::kCrStartAddressLow);
+  // The start address counts eight bytes in the 256-colour mode only; CR2F bit 1 hides
+  // CR33's start bit 16 but does not stop it taking writes.
+  uint32_t startUnitBytes() const override { return packedMode() ? kStartUnitBytes : 0; }
+  int startHighBits() const override { return 1; }
+  uint32_t startHigh() const override {
+    const ExtensionRegisterFile& crtc = registers_.unit(VgaUnit::crtc);
+    return (crtc.value(kCr2FControl) & kStartLimited) ? 0 : crtc.bit(kCr33Start, 1);
+  }
+  void setStartHigh(uint32_t bits) override {
+    updateExtensionBits(VgaUnit::crtc, kCr33Start, kStartBit16, (bits & 1) ? kStartBit16 : 0);
+  }
+  bool packedMode() const override {
+    return registers_.unit(VgaUnit::sequencer).value(kSr08Control) & kPackedPixel;
   }
 
+  void enterPackedMode() override {
+    resetBanks();
+    updateExtensionBits(VgaUnit::sequencer, kSr08Control, kBanksOn | kPackedPixel,
+                        kBanksOn | kPackedPixel);
+    updateExtensionBits(VgaUnit::crtc, kCr2FControl, kStartLimited, 0);
+  }
+
+  void leavePackedMode() override {
+    updateExtensionBits(VgaUnit::sequencer, kSr08Control, kBanksOn | kPackedPixel, 0);
+    updateExtensionBits(VgaUnit::crtc, kCr2FControl, kStartLimited, kStartLimited);
+    resetBanks();
+  }
+
+ private:
   void resetBanks() {
     updateExtensionBits(VgaUnit::sequencer, kSr06Bank, 0xFF, 0);
-    updateExtensionBits(VgaUnit::crtc, kCr33Start, kStartBit16, 0);
+    setStartHigh(0);
   }
 
   VesaPersonality personality_;
