@@ -7,12 +7,10 @@
 
 #include "machine/cards/banked_window.h"
 #include "machine/cards/card_rows.h"
-#include "machine/cards/crystal_clocks.h"
-#include "machine/cards/extended_card.h"
+#include "machine/cards/packed_mode_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/cpu/cpu_context.h"
 #include "machine/vga/vga_core.h"
-#include "machine/vga/vga_registers.h"
 
 namespace vpc {
 namespace {
@@ -25,8 +23,6 @@ constexpr uint8_t kBankBit0 = 0x80;     // SR08 bit 7
 constexpr uint8_t kPackedPixel = 0x04;  // SR08 bit 2
 constexpr uint8_t kBankBit1 = 0x20;     // Misc Output bit 5
 constexpr uint32_t kBankBytes = 0x10000;
-constexpr uint32_t kStartUnitBytes = 4;
-constexpr uint32_t kOffsetUnitBytes = 8;
 
 enum class EverexChip { everex, other_vendor };
 
@@ -65,10 +61,10 @@ VesaPersonality Personality() {
   return personality;
 }
 
-class EverexCard final : public ExtendedCard {
+class EverexCard final : public CrystalPackedModeCard {
  public:
   EverexCard(const EverexBoard& board, uint32_t vram_kb)
-      : ExtendedCard(vram_kb, {0x0F, 0x0F, 0x1F}), board_(board) {
+      : CrystalPackedModeCard(vram_kb, {0x0F, 0x0F, 0x1F}), board_(board) {
     registers_.unit(VgaUnit::sequencer).define({kSr08Control, 0x00, 0xFF, kUngated});
     rom_ = BoardRom(board_);
     personality_ = Personality();
@@ -78,36 +74,11 @@ class EverexCard final : public ExtendedCard {
     MapBankedWindow(core, BankedWindow::Single(bank(core) * kBankBytes), map);
   }
 
-  DisplayExtensions displayExtensions() const override {
-    DisplayExtensions extensions;
-    if (packed() && core_ != nullptr) {
-      extensions.packed_pixel_8bpp = true;
-      extensions.dot_clock_hz = SelectedCrystalHz(*core_);
-    }
-    return extensions;
-  }
-
   bool videoBiosCall(svga::CpuRegisters& regs) override {
     return AnswerBoardQuery(regs, board_, vramKb());
   }
 
   const VesaPersonality* vesaPersonality() const override { return &personality_; }
-
-  bool programMode(const VesaModeGeometry& mode) override {
-    const uint32_t offset_units = mode.line_bytes / kOffsetUnitBytes;
-    if (mode.bits_per_pixel != 8 || mode.line_bytes % kOffsetUnitBytes != 0 ||
-        offset_units > 0xFF || core_ == nullptr) {
-      return false;
-    }
-    SelectCrystal(*core_, mode.timing.dot_clock_hz);
-    setBank(0);
-    updateExtensionBits(VgaUnit::sequencer, kSr08Control, kPackedPixel, kPackedPixel);
-    return true;
-  }
-
-  void enterStandardMode() override {
-    updateExtensionBits(VgaUnit::sequencer, kSr08Control, kPackedPixel | kBankBit0, 0);
-  }
 
   void setWindowBank(VesaWindow window, uint32_t bank_number) override {
     if (window == VesaWindow::a) setBank(bank_number);
@@ -117,21 +88,6 @@ class EverexCard final : public ExtendedCard {
     return window == VesaWindow::a && core_ != nullptr ? bank(*core_) : 0;
   }
 
-  bool setDisplayStart(uint32_t byte_offset) override {
-    const uint32_t address = byte_offset / kStartUnitBytes;
-    if (address >> 16 != 0 || core_ == nullptr) return false;
-    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
-    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
-    return true;
-  }
-
-  bool setLineOffset(uint32_t bytes) override {
-    const uint32_t units = (bytes + kOffsetUnitBytes - 1) / kOffsetUnitBytes;
-    if (units == 0 || units > 0xFF || core_ == nullptr) return false;
-    core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
-    return true;
-  }
-
  protected:
   uint32_t openGates() const override { return kAlwaysOpen; }
 
@@ -139,14 +95,29 @@ class EverexCard final : public ExtendedCard {
     if (unit == VgaUnit::sequencer && index == kSr08Control) windowMapChanged();
   }
 
- private:
-  bool packed() const {
+  // The start address keeps the VGA's 16 bits in the CRTC's own units.
+  uint32_t startUnitBytes() const override { return 0; }
+  int startHighBits() const override { return 0; }
+  uint32_t startHigh() const override { return 0; }
+  void setStartHigh(uint32_t) override {}
+  bool packedMode() const override {
     return registers_.unit(VgaUnit::sequencer).value(kSr08Control) & kPackedPixel;
   }
 
+  void enterPackedMode() override {
+    setBank(0);
+    updateExtensionBits(VgaUnit::sequencer, kSr08Control, kPackedPixel, kPackedPixel);
+  }
+
+  // Misc Output bit 5 is the VGA's page bit again: the standard mode set owns it.
+  void leavePackedMode() override {
+    updateExtensionBits(VgaUnit::sequencer, kSr08Control, kPackedPixel | kBankBit0, 0);
+  }
+
+ private:
   // Outside the 256-colour mode the page bit is the VGA's, not a bank bit.
   uint32_t bank(const VgaCore& core) const {
-    if (!packed()) return 0;
+    if (!packedMode()) return 0;
     return uint32_t(registers_.unit(VgaUnit::sequencer).bit(kSr08Control, 7)) |
            uint32_t((core.miscOutput() & kBankBit1) != 0) << 1;
   }
