@@ -8,8 +8,7 @@
 
 #include "machine/cards/banked_window.h"
 #include "machine/cards/card_rows.h"
-#include "machine/cards/crystal_clocks.h"
-#include "machine/cards/extended_card.h"
+#include "machine/cards/packed_mode_card.h"
 #include "machine/cards/video_rom.h"
 #include "machine/cpu/cpu_context.h"
 #include "machine/vga/vga_core.h"
@@ -36,7 +35,6 @@ constexpr uint8_t kAnswerP9100 = 0x10;  // AH bit 4
 
 constexpr uint32_t kBankBytes = 0x10000;
 constexpr uint32_t kStartUnitBytes = 4;
-constexpr uint32_t kOffsetUnitBytes = 4;
 
 enum class Board { weitek_vga, p9000, p9100 };
 
@@ -69,10 +67,10 @@ std::vector<uint8_t> BoardRom(const WeitekBoard& board) {
   return BuildVideoRom({{0x0060, "VIPER"}, {0x0080, "Diamond Viper VGA BIOS"}});
 }
 
-class WeitekCard final : public ExtendedCard {
+class WeitekCard final : public CrystalPackedModeCard {
  public:
   WeitekCard(const WeitekBoard& board, uint32_t vram_kb)
-      : ExtendedCard(vram_kb, {0x1F, 0x0F, 0x1F}), board_(board) {
+      : CrystalPackedModeCard(vram_kb, {0x1F, 0x0F, 0x1F}), board_(board) {
     registers_.unit(VgaUnit::sequencer)
         .define({
             {kSr07Revision, uint8_t(board.revision << 5), 0x00, kUngated},
@@ -103,20 +101,6 @@ class WeitekCard final : public ExtendedCard {
                     map);
   }
 
-  DisplayExtensions displayExtensions() const override {
-    DisplayExtensions extensions;
-    if ((registers_.unit(VgaUnit::sequencer).value(kSr12Extension) & kPackedPixel) &&
-        core_ != nullptr) {
-      // Word mode, doubleword start address: in the CRTC's word units twice the registers.
-      extensions.packed_pixel_8bpp = true;
-      extensions.start_address_high = uint32_t(core_->reg(VgaUnit::crtc, vga::kCrStartAddressHigh))
-                                          << 8 |
-                                      core_->reg(VgaUnit::crtc, vga::kCrStartAddressLow);
-      extensions.dot_clock_hz = SelectedCrystalHz(*core_);
-    }
-    return extensions;
-  }
-
   bool videoBiosCall(svga::CpuRegisters& regs) override {
     if (!Viper(board_) || Low16(regs.eax) != kBoardQuery || Low16(regs.ebx) != kBoardQueryKey) {
       return false;
@@ -128,30 +112,6 @@ class WeitekCard final : public ExtendedCard {
   }
 
   const VesaPersonality* vesaPersonality() const override { return &personality_; }
-
-  bool programMode(const VesaModeGeometry& mode) override {
-    const uint32_t offset_units = mode.line_bytes / kOffsetUnitBytes;
-    if (mode.bits_per_pixel != 8 || mode.line_bytes % kOffsetUnitBytes != 0 ||
-        offset_units > 0xFF || core_ == nullptr) {
-      return false;
-    }
-    SelectCrystal(*core_, mode.timing.dot_clock_hz);
-    // Word mode: doubleword addressing off, CR17 byte mode off.
-    core_->setReg(
-        VgaUnit::crtc, vga::kCrUnderlineLocation,
-        uint8_t(core_->reg(VgaUnit::crtc, vga::kCrUnderlineLocation) & ~vga::kDoublewordMode));
-    core_->setReg(VgaUnit::crtc, vga::kCrModeControl,
-                  uint8_t(core_->reg(VgaUnit::crtc, vga::kCrModeControl) & ~vga::kByteMode));
-    core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(offset_units));
-    setSegmentSelect(Viper(board_) ? kBoardWindowOn : 0);
-    updateExtensionBits(VgaUnit::sequencer, kSr12Extension, kPackedPixel, kPackedPixel);
-    return true;
-  }
-
-  void enterStandardMode() override {
-    updateExtensionBits(VgaUnit::sequencer, kSr12Extension, kPackedPixel, 0);
-    setSegmentSelect(0);
-  }
 
   void setWindowBank(VesaWindow window, uint32_t bank) override {
     if (Viper(board_)) {
@@ -166,21 +126,6 @@ class WeitekCard final : public ExtendedCard {
   uint32_t windowBank(VesaWindow window) const override {
     if (Viper(board_)) return window == VesaWindow::a ? segment_select_ & 0x1F : 0;
     return window == VesaWindow::a ? segment_select_ >> 4 : segment_select_ & 0x0F;
-  }
-
-  bool setDisplayStart(uint32_t byte_offset) override {
-    const uint32_t address = byte_offset / kStartUnitBytes;
-    if (address >> 16 != 0 || core_ == nullptr) return false;
-    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressHigh, uint8_t(address >> 8));
-    core_->setReg(VgaUnit::crtc, vga::kCrStartAddressLow, uint8_t(address));
-    return true;
-  }
-
-  bool setLineOffset(uint32_t bytes) override {
-    const uint32_t units = (bytes + kOffsetUnitBytes - 1) / kOffsetUnitBytes;
-    if (units == 0 || units > 0xFF || core_ == nullptr) return false;
-    core_->setReg(VgaUnit::crtc, vga::kCrOffset, uint8_t(units));
-    return true;
   }
 
  protected:
@@ -207,6 +152,33 @@ class WeitekCard final : public ExtendedCard {
   void resetChip() override {
     segment_select_ = 0;
     protection_writes_ = 0;
+  }
+
+  // The start address keeps counting doublewords, 16 bits of them, while the
+  // 256-colour mode runs the CRTC in word mode.
+  uint32_t startUnitBytes() const override { return packedMode() ? kStartUnitBytes : 0; }
+  int startHighBits() const override { return 0; }
+  uint32_t startHigh() const override { return 0; }
+  void setStartHigh(uint32_t) override {}
+  bool packedMode() const override {
+    return registers_.unit(VgaUnit::sequencer).value(kSr12Extension) & kPackedPixel;
+  }
+
+  // Word mode: doubleword addressing off, CR17 byte mode off; CR13 then counts
+  // four bytes.
+  void enterPackedMode() override {
+    core_->setReg(
+        VgaUnit::crtc, vga::kCrUnderlineLocation,
+        uint8_t(core_->reg(VgaUnit::crtc, vga::kCrUnderlineLocation) & ~vga::kDoublewordMode));
+    core_->setReg(VgaUnit::crtc, vga::kCrModeControl,
+                  uint8_t(core_->reg(VgaUnit::crtc, vga::kCrModeControl) & ~vga::kByteMode));
+    setSegmentSelect(Viper(board_) ? kBoardWindowOn : 0);
+    updateExtensionBits(VgaUnit::sequencer, kSr12Extension, kPackedPixel, kPackedPixel);
+  }
+
+  void leavePackedMode() override {
+    updateExtensionBits(VgaUnit::sequencer, kSr12Extension, kPackedPixel, 0);
+    setSegmentSelect(0);
   }
 
  private:
