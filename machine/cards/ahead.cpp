@@ -147,8 +147,6 @@ class AheadCard final : public PackedModeCard {
   VesaPersonality personality_;
 };
 
-constexpr uint32_t kKb256To512[] = {256, 512};
-constexpr uint32_t kKb512To1024[] = {512, 1024};
 
 // clang-format off
 constexpr AheadVariant kVariants[] = {

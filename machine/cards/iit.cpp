@@ -137,7 +137,6 @@ class IitCard final : public ExtendedCard {
 
 // --- The catalogue rows -------------------------------------------------------------
 
-constexpr uint32_t kKb512To1024[] = {512, 1024};
 
 using Row = CardRow<IitVariant>;
 

@@ -186,7 +186,6 @@ class MxicCard final : public ExtendedCard {
 
 // --- The catalogue rows -------------------------------------------------------------
 
-constexpr uint32_t kKb256To1024[] = {256, 512, 1024};
 
 using Row = CardRow<MxicVariant>;
 

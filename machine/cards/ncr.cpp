@@ -202,7 +202,6 @@ class NcrCard final : public ExtendedCard {
 
 // --- The catalogue rows -------------------------------------------------------------
 
-constexpr uint32_t kKb256To1024[] = {256, 512, 1024};
 
 using Row = CardRow<NcrVariant>;
 

@@ -269,9 +269,6 @@ class OakCard final : public ExtendedCard {
 
 // --- The catalogue rows -------------------------------------------------------------
 
-constexpr uint32_t kKb256To512[] = {256, 512};
-constexpr uint32_t kKb512To1024[] = {512, 1024};
-constexpr uint32_t kKb512To2048[] = {512, 1024, 2048};
 
 using Row = CardRow<OakVariant>;
 

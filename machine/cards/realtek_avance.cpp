@@ -236,13 +236,11 @@ class RealTekCard final : public PackedModeCard {
   uint8_t write_bank_ = 0;
 };
 
-constexpr uint32_t kKb256To1024[] = {256, 512, 768, 1024};
-constexpr uint32_t kKb512To1024[] = {512, 1024};
-constexpr uint32_t kKb512To2048[] = {512, 1024, 2048};
+constexpr uint32_t kKb256To1024By256[] = {256, 512, 768, 1024};
 
 // clang-format off
 constexpr RealTekVariant kRealTekVariants[] = {
-    {{"rt-3103", "RealTek RTG3103 (no VESA BIOS)", 768, kKb256To1024},
+    {{"rt-3103", "RealTek RTG3103 (no VESA BIOS)", 768, kKb256To1024By256},
      "RTG3103", RealTekLine::realtek, 0, 0x0F, false, false},
     {{"rt-3105", "RealTek RTG3105", 1024, kKb512To1024},
      "RTG3105", RealTekLine::realtek, 1, 0x1F, true, false},

@@ -308,9 +308,6 @@ class S3Card final : public ExtendedCard {
 
 // --- The catalogue rows -------------------------------------------------------------
 
-constexpr uint32_t kKb512To1024[] = {512, 1024};
-constexpr uint32_t kKb512To2048[] = {512, 1024, 2048};
-constexpr uint32_t kKb1024To4096[] = {1024, 2048, 4096};
 
 using Row = CardRow<S3Variant>;
 

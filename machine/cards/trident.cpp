@@ -222,9 +222,7 @@ class TridentCard final : public PackedModeCard {
   uint8_t read_bank_ = 0;                   // 3D9h
 };
 
-constexpr uint32_t kKb256To512[] = {256, 512};
-constexpr uint32_t kKb256To1024[] = {256, 512, 768, 1024};
-constexpr uint32_t kKb512To1024[] = {512, 1024};
+constexpr uint32_t kKb256To1024By256[] = {256, 512, 768, 1024};
 
 // name, version, second family, VESA, 8-byte start units
 // clang-format off
@@ -233,23 +231,23 @@ constexpr TridentVariant kVariants[] = {
      "TVGA 8800BR", 0x01},
     {{"tr-8800cs", "Trident TVGA 8800CS", 512, kKb256To512},
      "TVGA 8800CS", 0x02},
-    {{"tr-8900b", "Trident TVGA 8900B", 512, kKb256To1024},
+    {{"tr-8900b", "Trident TVGA 8900B", 512, kKb256To1024By256},
      "TVGA 8900B", 0x03},
-    {{"tr-8900c", "Trident TVGA 8900C", 1024, kKb256To1024},
+    {{"tr-8900c", "Trident TVGA 8900C", 1024, kKb256To1024By256},
      "TVGA 8900C", 0x04, false, true, false},
     {{"tr-9000", "Trident TVGA 9000", 512, kKb256To512},
      "TVGA 9000", 0x23, false, true, true},
-    {{"tr-8900cl", "Trident TVGA 8900CL", 1024, kKb256To1024},
+    {{"tr-8900cl", "Trident TVGA 8900CL", 1024, kKb256To1024By256},
      "TVGA 8900CL", 0x33, true, true, false},
     {{"tr-9000i", "Trident TVGA 9000i", 512, kKb256To512},
      "TVGA 9000i", 0x43, false, true, true},
     {{"tr-9200cxr", "Trident TVGA 9200CXr", 1024, kKb512To1024},
      "TVGA 9200CXr", 0x53, true, true, true},
-    {{"tr-9100b", "Trident LCD 9100B flat-panel controller", 512, kKb256To1024},
+    {{"tr-9100b", "Trident LCD 9100B flat-panel controller", 512, kKb256To1024By256},
      "LCD 9100B", 0x63, true, true, true},
     {{"tr-9420", "Trident TGUI 9420", 1024, kKb512To1024},
      "TGUI 9420", 0x73, true, true, true},
-    {{"tr-8200", "Trident LX 8200 flat-panel controller", 512, kKb256To1024},
+    {{"tr-8200", "Trident LX 8200 flat-panel controller", 512, kKb256To1024By256},
      "LX 8200", 0x83, true, true, true},
     {{"tr-9400cxi", "Trident TGUI 9400CXi", 1024, kKb512To1024},
      "TGUI 9400CXi", 0x93, true, true, true},
