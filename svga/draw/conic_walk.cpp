@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "svga/draw/curve_plot.h"
 #include "svga/draw/ellipse.h"
@@ -214,14 +215,21 @@ Start SetUp(const Coefficients& c, LatticePoint start, LatticePoint end, Closure
 
 // The walk through one octant on 64-bit terms, the octant a constant. The terms live in
 // locals, so that the plot's stores cannot alias them. Both steps are worked out and one
-// taken by a mask, without a branch: which step the walk takes is as good as random to a
-// predictor. The mask is all ones for the side step (odd octants: d < 0, even: d > 0).
-// Within an octant x and y only move the octant's ways, so only those sides of the box
-// can be left. With an end point the walk stops on it or where the distance to it grows.
-// octant_done: the walk reached the octant's end; walking to the octant end, the terms
-// are then carried over into the next octant already.
+// taken by selects, without a branch: which step the walk takes is as good as random to a
+// predictor.
+//
+// The walk goes in runs of steps over which nothing needs a test but the octant's end:
+// pixels all outside the view (walked without plotting), all inside it (plotted without a
+// test; into the window, the address moves with the steps instead of being formed from x
+// and y), and within the box (each coordinate moves at most one pixel, one way, per step,
+// so only the last step of a run can leave the box). With an end point the walk stops on
+// it or where the distance to it grows. octant_done: the walk reached the octant's end;
+// walking to the octant end, the terms are then carried over into the next octant already.
 enum class Until { octant_end, end_point };
 enum class Outcome { octant_done, stopped };
+enum class RunKind { dark, lit, tested };
+template <RunKind kind>
+using Kind = std::integral_constant<RunKind, kind>;
 
 template <int32_t octant, Until until, typename Plot>
 Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end,
@@ -229,91 +237,118 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
   constexpr OctantSteps steps = kOctantSteps[octant - 1];
   constexpr bool odd = (octant & 1) != 0;
   constexpr int64_t dx = steps.diag_x, dy = steps.diag_y;
-  constexpr int64_t side_dx = steps.side_x - steps.diag_x, side_dy = steps.side_y - steps.diag_y;
   const Plot plot = plot_in;
-  int64_t x = walker.x, y = walker.y, d = walker.d, u = walker.u, v = walker.v;
   const int64_t k1 = walker.k1, k2 = walker.k2, k3 = walker.k3;
-  const int64_t k12 = k1 - k2, k23 = k2 - k3;
+  // The first differences are kept as what a side step (su = u + k1) and a diagonal step
+  // (dv = v + k3) would add to d: each step is then three independent selects on the sign
+  // of d, and d's own chain one comparison and one select.
+  int64_t x = walker.x, y = walker.y, d = walker.d, su = walker.u + k1, dv = walker.v + k3;
+  // The octant's test on them: odd octants stay while 2v <= k2, even ones while 2u < k2.
+  const int64_t stay_limit = odd ? k3 + (k2 >> 1) : k1 + ((k2 - 1) >> 1);
+  const auto in_octant = [&] { return (odd ? dv : su) <= stay_limit; };
   const int64_t x_limit = dx > 0 ? box.half_width : -box.half_width;
   const int64_t y_limit = dy > 0 ? box.half_height : -box.half_height;
+  // One step of the terms; true for a side step (odd octants: d < 0, even: d > 0).
+  const auto step = [&] {
+    const bool side = odd ? d < 0 : d > 0;
+    const int64_t d_side = d + su, d_diagonal = d + dv;
+    const int64_t su_side = su + k1, su_diagonal = su + k2;
+    const int64_t dv_side = dv + k2, dv_diagonal = dv + k3;
+    d = side ? d_side : d_diagonal;
+    su = side ? su_side : su_diagonal;
+    dv = side ? dv_side : dv_diagonal;
+    return side;
+  };
+
+  // Up to `run` steps (at least one), each pixel handled by `kind` before its step; the
+  // run ends early at the octant's end. False where the walk left the box.
+  const auto walk_run = [&](int64_t run, auto kind) {
+    constexpr RunKind how = decltype(kind)::value;
+    const int64_t box_run = std::min(dx > 0 ? x_limit - x : x - x_limit,
+                                     dy > 0 ? y_limit - y : y - y_limit) + 1;
+    run = std::min(run, box_run);
+    if constexpr (how == RunKind::lit && Plot::kStoresDirectly) {
+      const intptr_t diagonal_move = dy * plot.pitch() + dx;
+      const intptr_t side_move = steps.side_y * plot.pitch() + steps.side_x;
+      const uint8_t colour = plot.colour();
+      intptr_t at = plot.addressOf(x, y);
+      int64_t taken = 0, sides = 0;
+      do {
+        *reinterpret_cast<uint8_t*>(at) = colour;
+        const intptr_t at_side = at + side_move, at_diagonal = at + diagonal_move;
+        const bool side = step();
+        at = side ? at_side : at_diagonal;
+        sides += side ? 1 : 0;
+      } while (++taken < run && in_octant());
+      x += (taken - sides) * dx + sides * steps.side_x;
+      y += (taken - sides) * dy + sides * steps.side_y;
+    } else {
+      do {
+        if constexpr (how == RunKind::lit) plot.plotInside(x, y);
+        if constexpr (how == RunKind::tested) plot(x, y);
+        const bool side = step();
+        x += side ? steps.side_x : dx;
+        y += side ? steps.side_y : dy;
+      } while (--run > 0 && in_octant());
+    }
+    return !((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit));
+  };
+
   // While the end lies strictly ahead on both axes a step cannot take the walk further
   // from it (each coordinate moves by at most one, towards it), so the distance is only
   // worked out again once it no longer does; nor can the walk reach the end in fewer steps
   // than the nearer axis is away, so those steps go without any test of the end.
   int64_t distance = Distance(end.x, end.y, x, y);
   bool distance_stale = false;
-  // A step; false where it leaves the box.
-  const auto advance = [&] {
-    // d's own chain is one shift, one and, one addition: the rest is worked out beside it.
-    const int64_t side = odd ? d >> 63 : (-d) >> 63;
-    const int64_t u_side = u + k1, v_diag = v + k3;
-    const int64_t diagonal_d = d + v_diag;
-    d = diagonal_d + ((u_side - v_diag) & side);
-    x += dx + (side_dx & side);
-    y += dy + (side_dy & side);
-    u += k2 + (k12 & side);
-    v += k3 + (k23 & side);
-    return !((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit));
-  };
   Outcome outcome = Outcome::octant_done;
-  while (InOctant(odd, u, v, k2)) {
-    if (until == Until::end_point) {
-      const int64_t ahead_x = dx > 0 ? end.x - x : x - end.x;
-      const int64_t ahead_y = dy > 0 ? end.y - y : y - end.y;
-      if (ahead_x > 0 && ahead_y > 0) {
-        int64_t free = std::min(ahead_x, ahead_y);
-        bool inside = true;
-        do {
-          plot(x, y);
-          inside = advance();
-        } while (inside && --free > 0 && InOctant(odd, u, v, k2));
-        if (!inside) {
-          outcome = Outcome::stopped;
-          break;
-        }
-        distance_stale = true;
-        continue;
-      }
-      if (x == end.x && y == end.y) {
-        outcome = Outcome::stopped;
-        break;
-      }
-      if (distance_stale) distance = Distance(end.x, end.y, x, y);
-      distance_stale = false;
-    }
-    if (until == Until::octant_end && !plot.visible(x, y)) {
-      // The pixels of this and the next run - 1 steps lie outside the view: walk them
-      // without plotting.
-      int64_t run = plot.darkRun(x, y, dx, dy);
-      bool inside = true;
-      do {
-        inside = advance();
-      } while (inside && --run > 0 && InOctant(odd, u, v, k2));
+  while (in_octant()) {
+    if (until == Until::octant_end) {
+      const bool inside = plot.visible(x, y)
+                              ? walk_run(plot.brightRun(x, y, dx, dy), Kind<RunKind::lit>{})
+                              : walk_run(plot.darkRun(x, y, dx, dy), Kind<RunKind::dark>{});
       if (!inside) {
         outcome = Outcome::stopped;
         break;
       }
       continue;
     }
-    plot(x, y);
-    if (!advance()) {
-      outcome = Outcome::stopped;
-      break;
-    }
-    if (until == Until::end_point) {
-      const int64_t now = Distance(end.x, end.y, x, y);
-      if (now > distance) {
+    const int64_t ahead_x = dx > 0 ? end.x - x : x - end.x;
+    const int64_t ahead_y = dy > 0 ? end.y - y : y - end.y;
+    if (ahead_x > 0 && ahead_y > 0) {
+      const int64_t free = std::min(ahead_x, ahead_y);
+      const bool inside =
+          plot.visible(x, y)
+              ? walk_run(std::min(free, plot.brightRun(x, y, dx, dy)), Kind<RunKind::lit>{})
+              : walk_run(free, Kind<RunKind::tested>{});
+      if (!inside) {
         outcome = Outcome::stopped;
         break;
       }
-      distance = now;
+      distance_stale = true;
+      continue;
     }
+    if (x == end.x && y == end.y) {
+      outcome = Outcome::stopped;
+      break;
+    }
+    if (distance_stale) distance = Distance(end.x, end.y, x, y);
+    distance_stale = false;
+    if (!walk_run(1, Kind<RunKind::tested>{})) {
+      outcome = Outcome::stopped;
+      break;
+    }
+    const int64_t now = Distance(end.x, end.y, x, y);
+    if (now > distance) {
+      outcome = Outcome::stopped;
+      break;
+    }
+    distance = now;
   }
   walker.x = x;
   walker.y = y;
   walker.d = d;
-  walker.u = u;
-  walker.v = v;
+  walker.u = su - k1;
+  walker.v = dv - k3;
   // Carried over here, where the terms are at hand: the caller reading them back as
   // wider words than they were stored in would wait for the stores.
   if (until == Until::octant_end && outcome == Outcome::octant_done) walker.nextOctant();

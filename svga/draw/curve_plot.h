@@ -55,6 +55,14 @@ struct ViewTest {
     if (y > y2) run = std::max(run, step_y < 0 ? y - y2 : kForEver);
     return run;
   }
+  // How many pixels from (x, y), which lies in the view, on lie in it for certain, under the
+  // same steps: the nearer of the two edges the walk moves towards.
+  int64_t brightRun(int64_t x, int64_t y, int64_t step_x, int64_t step_y) const {
+    const int64_t x2 = x1 + static_cast<int64_t>(width), y2 = y1 + static_cast<int64_t>(height);
+    const int64_t along_x = step_x > 0 ? x2 - x : step_x < 0 ? x - x1 : INT64_MAX - 1;
+    const int64_t along_y = step_y > 0 ? y2 - y : step_y < 0 ? y - y1 : INT64_MAX - 1;
+    return std::min(along_x, along_y) + 1;
+  }
   // Whether any pixel of the box [x_low, x_high] x [y_low, y_high] lies in the view.
   bool meets(int64_t x_low, int64_t y_low, int64_t x_high, int64_t y_high) const {
     return !empty && x_high >= x1 && x_low <= x1 + static_cast<int64_t>(width) && y_high >= y1 &&
@@ -71,13 +79,21 @@ class TablePlot {
         cx_(cx),
         cy_(cy),
         view_(view.around(cx, cy)) {}
+  static constexpr bool kStoresDirectly = false;
   bool usable() const { return routine_ != nullptr && !view_.empty; }
   bool visible(int64_t x, int64_t y) const { return view_.holds(x, y); }
   int64_t darkRun(int64_t x, int64_t y, int64_t step_x, int64_t step_y) const {
     return view_.darkRun(x, y, step_x, step_y);
   }
+  int64_t brightRun(int64_t x, int64_t y, int64_t step_x, int64_t step_y) const {
+    return view_.brightRun(x, y, step_x, step_y);
+  }
   void operator()(int64_t x, int64_t y) const {
     if (!view_.holds(x, y)) return;
+    plotInside(x, y);
+  }
+  // A pixel known to lie in the view.
+  void plotInside(int64_t x, int64_t y) const {
     routine_(static_cast<int32_t>(cx_ + x), static_cast<int32_t>(cy_ + y), colour_);
   }
 
@@ -104,15 +120,30 @@ class DirectPlot {
         bpr_(gs.bpr),
         colour_(static_cast<uint8_t>(colour)),
         view_(view.around(cx, cy)) {}
+  static constexpr bool kStoresDirectly = true;
   bool usable() const { return true; }
   bool visible(int64_t x, int64_t y) const { return clip == Clip::none || view_.holds(x, y); }
   int64_t darkRun(int64_t x, int64_t y, int64_t step_x, int64_t step_y) const {
     return view_.darkRun(x, y, step_x, step_y);
   }
+  int64_t brightRun(int64_t x, int64_t y, int64_t step_x, int64_t step_y) const {
+    return clip == Clip::none ? INT64_MAX : view_.brightRun(x, y, step_x, step_y);
+  }
   void operator()(int64_t x, int64_t y) const {
     if (clip == Clip::each_pixel && !view_.holds(x, y)) return;
-    *reinterpret_cast<uint8_t*>(origin_ + static_cast<intptr_t>(y * bpr_ + x)) = colour_;
+    plotInside(x, y);
   }
+  // A pixel known to lie in the view.
+  void plotInside(int64_t x, int64_t y) const {
+    *reinterpret_cast<uint8_t*>(addressOf(x, y)) = colour_;
+  }
+  // Where a pixel is stored (an integer: only the addresses of pixels in the view are ever
+  // used), and what moves it a row down.
+  intptr_t addressOf(int64_t x, int64_t y) const {
+    return origin_ + static_cast<intptr_t>(y * bpr_ + x);
+  }
+  intptr_t pitch() const { return static_cast<intptr_t>(bpr_); }
+  uint8_t colour() const { return colour_; }
 
  private:
   intptr_t origin_;
