@@ -282,6 +282,13 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
       } while (++taken < run && in_octant());
       x += (taken - sides) * dx + sides * steps.side_x;
       y += (taken - sides) * dy + sides * steps.side_y;
+    } else if constexpr (how == RunKind::dark) {
+      int64_t taken = 0, sides = 0;
+      do {
+        sides += step() ? 1 : 0;
+      } while (++taken < run && in_octant());
+      x += (taken - sides) * dx + sides * steps.side_x;
+      y += (taken - sides) * dy + sides * steps.side_y;
     } else {
       do {
         if constexpr (how == RunKind::lit) plot.plotInside(x, y);
@@ -327,22 +334,31 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
       distance_stale = true;
       continue;
     }
-    if (x == end.x && y == end.y) {
-      outcome = Outcome::stopped;
-      break;
-    }
+    // Near the end every step is tested against it, to the end of the octant: a run
+    // that skipped the tests would now be a single step.
     if (distance_stale) distance = Distance(end.x, end.y, x, y);
-    distance_stale = false;
-    if (!walk_run(1, Kind<RunKind::tested>{})) {
-      outcome = Outcome::stopped;
-      break;
+    for (;;) {
+      if (x == end.x && y == end.y) {
+        outcome = Outcome::stopped;
+        break;
+      }
+      plot(x, y);
+      const bool side = step();
+      x += side ? steps.side_x : dx;
+      y += side ? steps.side_y : dy;
+      if ((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit)) {
+        outcome = Outcome::stopped;
+        break;
+      }
+      const int64_t now = Distance(end.x, end.y, x, y);
+      if (now > distance) {
+        outcome = Outcome::stopped;
+        break;
+      }
+      distance = now;
+      if (!in_octant()) break;
     }
-    const int64_t now = Distance(end.x, end.y, x, y);
-    if (now > distance) {
-      outcome = Outcome::stopped;
-      break;
-    }
-    distance = now;
+    break;
   }
   walker.x = x;
   walker.y = y;
