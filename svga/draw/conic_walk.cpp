@@ -447,7 +447,7 @@ void Walk(const Coefficients& conic, LatticePoint start, LatticePoint end, int32
     return;
   }
   const Start s = SetUp(conic, start, end, closure, box);
-  curve::WithPlot(colour, cx, cy, box.half_width, box.half_height, [&](const auto& plot) {
+  curve::WithRunPlot(colour, cx, cy, [&](const auto& plot) {
     if (s.bound < kNarrowReach) {
       Trace(Narrowed(s.walker), s.octant_changes, end, box, plot);
     } else {

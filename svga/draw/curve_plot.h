@@ -183,4 +183,17 @@ void WithPlot(int32_t colour, int64_t cx, int64_t cy, int64_t reach_x, int64_t r
   if (plot.usable()) trace(plot);
 }
 
+// The same for a tracer that tests the view once per run of pixels rather than per pixel:
+// one plot for every position of the curve keeps its code small.
+template <typename Trace>
+void WithRunPlot(int32_t colour, int64_t cx, int64_t cy, Trace&& trace) {
+  const ViewTest view = ViewTest::Current();
+  if (StoresDirectly(view)) {
+    trace(DirectPlot<Clip::each_pixel>(colour, view, cx, cy));
+    return;
+  }
+  TablePlot plot(colour, view, cx, cy);
+  if (plot.usable()) trace(plot);
+}
+
 }  // namespace svga::curve
