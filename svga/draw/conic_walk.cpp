@@ -225,6 +225,43 @@ Start SetUp(const Coefficients& c, LatticePoint start, LatticePoint end, Closure
 // so only the last step of a run can leave the box). With an end point the walk stops on
 // it or where the distance to it grows. octant_done: the walk reached the octant's end;
 // walking to the octant end, the terms are then carried over into the next octant already.
+// One step's choice: each value takes its side-step form where the walk steps sideways
+// (odd octants: d < 0, even: d > 0) and keeps its diagonal form otherwise. Which step comes
+// next is as good as random to a branch predictor, so the choice is made with conditional
+// moves, which a compiler might otherwise turn back into a branch.
+// One step's choice: each term takes its side-step form where the walk steps sideways
+// (odd octants: d < 0, even: d > 0) and keeps its diagonal form otherwise. Which step comes
+// next is as good as random to a branch predictor, so the choice is made with conditional
+// moves, which a compiler might otherwise turn back into a branch.
+template <bool odd>
+inline void ChooseStep(int64_t d, int64_t& a, int64_t a_side, int64_t& b, int64_t b_side,
+                       int64_t& c, int64_t c_side) {
+#if defined(__x86_64__)
+  if constexpr (odd) {
+    asm("test %[d], %[d]\n\t"
+        "cmovs %[as], %[a]\n\t"
+        "cmovs %[bs], %[b]\n\t"
+        "cmovs %[cs], %[c]"
+        : [a] "+r"(a), [b] "+r"(b), [c] "+r"(c)
+        : [d] "r"(d), [as] "r"(a_side), [bs] "r"(b_side), [cs] "r"(c_side)
+        : "cc");
+  } else {
+    asm("test %[d], %[d]\n\t"
+        "cmovg %[as], %[a]\n\t"
+        "cmovg %[bs], %[b]\n\t"
+        "cmovg %[cs], %[c]"
+        : [a] "+r"(a), [b] "+r"(b), [c] "+r"(c)
+        : [d] "r"(d), [as] "r"(a_side), [bs] "r"(b_side), [cs] "r"(c_side)
+        : "cc");
+  }
+#else
+  const int64_t side = odd ? d >> 63 : (-d) >> 63;  // all ones for a side step
+  a ^= (a ^ a_side) & side;
+  b ^= (b ^ b_side) & side;
+  c ^= (c ^ c_side) & side;
+#endif
+}
+
 enum class Until { octant_end, end_point };
 enum class Outcome { octant_done, stopped };
 enum class RunKind { dark, lit, tested };
@@ -248,15 +285,15 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
   const auto in_octant = [&] { return (odd ? dv : su) <= stay_limit; };
   const int64_t x_limit = dx > 0 ? box.half_width : -box.half_width;
   const int64_t y_limit = dy > 0 ? box.half_height : -box.half_height;
-  // One step of the terms; true for a side step (odd octants: d < 0, even: d > 0).
+  // One step of the terms; all ones for a side step, else 0. The mask is worked out
+  // beside d's own chain (a comparison and a conditional move), not on it.
   const auto step = [&] {
-    const bool side = odd ? d < 0 : d > 0;
-    const int64_t d_side = d + su, d_diagonal = d + dv;
-    const int64_t su_side = su + k1, su_diagonal = su + k2;
-    const int64_t dv_side = dv + k2, dv_diagonal = dv + k3;
-    d = side ? d_side : d_diagonal;
-    su = side ? su_side : su_diagonal;
-    dv = side ? dv_side : dv_diagonal;
+    const int64_t side = odd ? d >> 63 : (-d) >> 63;
+    int64_t d_next = d + dv, su_next = su + k2, dv_next = dv + k3;
+    ChooseStep<odd>(d, d_next, d + su, su_next, su + k1, dv_next, dv + k2);
+    d = d_next;
+    su = su_next;
+    dv = dv_next;
     return side;
   };
 
@@ -269,23 +306,22 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
     run = std::min(run, box_run);
     if constexpr (how == RunKind::lit && Plot::kStoresDirectly) {
       const intptr_t diagonal_move = dy * plot.pitch() + dx;
-      const intptr_t side_move = steps.side_y * plot.pitch() + steps.side_x;
+      // What a side step moves the address beyond a diagonal one; never 0.
+      const intptr_t side_extra = steps.side_y * plot.pitch() + steps.side_x - diagonal_move;
       const uint8_t colour = plot.colour();
-      intptr_t at = plot.addressOf(x, y);
-      int64_t taken = 0, sides = 0;
+      const int64_t start = plot.addressOf(x, y);
+      int64_t at = start, taken = 0;
       do {
         *reinterpret_cast<uint8_t*>(at) = colour;
-        const intptr_t at_side = at + side_move, at_diagonal = at + diagonal_move;
-        const bool side = step();
-        at = side ? at_side : at_diagonal;
-        sides += side ? 1 : 0;
+        at += diagonal_move + (side_extra & step());
       } while (++taken < run && in_octant());
+      const int64_t sides = (at - start - taken * diagonal_move) / side_extra;
       x += (taken - sides) * dx + sides * steps.side_x;
       y += (taken - sides) * dy + sides * steps.side_y;
     } else if constexpr (how == RunKind::dark) {
       int64_t taken = 0, sides = 0;
       do {
-        sides += step() ? 1 : 0;
+        sides -= step();
       } while (++taken < run && in_octant());
       x += (taken - sides) * dx + sides * steps.side_x;
       y += (taken - sides) * dy + sides * steps.side_y;
@@ -293,9 +329,9 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
       do {
         if constexpr (how == RunKind::lit) plot.plotInside(x, y);
         if constexpr (how == RunKind::tested) plot(x, y);
-        const bool side = step();
-        x += side ? steps.side_x : dx;
-        y += side ? steps.side_y : dy;
+        const int64_t side = step();
+        x += dx + ((steps.side_x - dx) & side);
+        y += dy + ((steps.side_y - dy) & side);
       } while (--run > 0 && in_octant());
     }
     return !((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit));
@@ -343,9 +379,9 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
         break;
       }
       plot(x, y);
-      const bool side = step();
-      x += side ? steps.side_x : dx;
-      y += side ? steps.side_y : dy;
+      const int64_t side = step();
+      x += dx + ((steps.side_x - dx) & side);
+      y += dy + ((steps.side_y - dy) & side);
       if ((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit)) {
         outcome = Outcome::stopped;
         break;
