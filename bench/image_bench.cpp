@@ -192,15 +192,26 @@ void MemcpyRows(benchmark::State& state, Size size) {
   Report(state, static_cast<int64_t>(frame), size.height);
 }
 
-void MemcpyRowsBlit(benchmark::State& state, Size size, bool aligned) {
+// One memcpy per sprite row. With the row length a constant the compiler moves each row
+// inline (four 16-byte moves); with the length known only at run time, as a copy loop over
+// image records has it, each row is a call to the C library's memcpy.
+enum class RowLength { constant, at_run_time };
+
+void MemcpyRowsBlit(benchmark::State& state, Size size, bool aligned, RowLength length) {
   AlignedBuffer screen(static_cast<size_t>(size.width) * size.height);
   AlignedBuffer sprite(64 * 64);
   const std::vector<Position> positions = SpritePositions(size, aligned);
+  size_t width = 64;
+  if (length == RowLength::at_run_time) benchmark::DoNotOptimize(width);
   for (auto _ : state) {
     for (const Position& p : positions) {
+      uint8_t* to = screen.bytes + static_cast<size_t>(p.y) * size.width + p.x;
       for (int32_t y = 0; y < 64; ++y) {
-        std::memcpy(screen.bytes + static_cast<size_t>(p.y + y) * size.width + p.x,
-                    sprite.bytes + y * 64, 64);
+        if (length == RowLength::constant) {
+          std::memcpy(to + static_cast<size_t>(y) * size.width, sprite.bytes + y * 64, 64);
+        } else {
+          std::memcpy(to + static_cast<size_t>(y) * size.width, sprite.bytes + y * width, width);
+        }
       }
     }
     benchmark::ClobberMemory();
@@ -359,9 +370,14 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(Name("limit", "memcpy", size).c_str(), MemcpyWhole, size);
     benchmark::RegisterBenchmark(Name("limit", "memcpy_rows", size).c_str(), MemcpyRows, size);
     benchmark::RegisterBenchmark(Name("limit", "memcpy_rows_blit64x64", size).c_str(),
-                                 MemcpyRowsBlit, size, false);
+                                 MemcpyRowsBlit, size, false, RowLength::constant);
     benchmark::RegisterBenchmark(Name("limit", "memcpy_rows_blit64x64_x16aligned", size).c_str(),
-                                 MemcpyRowsBlit, size, true);
+                                 MemcpyRowsBlit, size, true, RowLength::constant);
+    benchmark::RegisterBenchmark(Name("limit", "memcpy_call_rows_blit64x64", size).c_str(),
+                                 MemcpyRowsBlit, size, false, RowLength::at_run_time);
+    benchmark::RegisterBenchmark(
+        Name("limit", "memcpy_call_rows_blit64x64_x16aligned", size).c_str(), MemcpyRowsBlit,
+        size, true, RowLength::at_run_time);
   }
   struct PaletteWorkload {
     const char* name;
