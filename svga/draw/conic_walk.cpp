@@ -213,6 +213,28 @@ Start SetUp(const Coefficients& c, LatticePoint start, LatticePoint end, Closure
   return s;
 }
 
+// One step's choice: where `sign` is negative each term takes its side-step form, else it
+// keeps its diagonal one. Which step comes next is as good as random to a branch
+// predictor, so the choice is made with conditional moves, which a compiler might
+// otherwise turn back into a branch.
+inline void ChooseStep(int64_t sign, int64_t& a, int64_t a_side, int64_t& b, int64_t b_side,
+                       int64_t& c, int64_t c_side) {
+#if defined(__x86_64__)
+  asm("test %[sign], %[sign]\n\t"
+      "cmovs %[as], %[a]\n\t"
+      "cmovs %[bs], %[b]\n\t"
+      "cmovs %[cs], %[c]"
+      : [a] "+r"(a), [b] "+r"(b), [c] "+r"(c)
+      : [sign] "r"(sign), [as] "r"(a_side), [bs] "r"(b_side), [cs] "r"(c_side)
+      : "cc");
+#else
+  const int64_t side = sign >> 63;  // all ones for a side step
+  a ^= (a ^ a_side) & side;
+  b ^= (b ^ b_side) & side;
+  c ^= (c ^ c_side) & side;
+#endif
+}
+
 // The walk through one octant on 64-bit terms, the octant a constant. The terms live in
 // locals, so that the plot's stores cannot alias them. Both steps are worked out and one
 // taken by selects, without a branch: which step the walk takes is as good as random to a
@@ -225,43 +247,6 @@ Start SetUp(const Coefficients& c, LatticePoint start, LatticePoint end, Closure
 // so only the last step of a run can leave the box). With an end point the walk stops on
 // it or where the distance to it grows. octant_done: the walk reached the octant's end;
 // walking to the octant end, the terms are then carried over into the next octant already.
-// One step's choice: each value takes its side-step form where the walk steps sideways
-// (odd octants: d < 0, even: d > 0) and keeps its diagonal form otherwise. Which step comes
-// next is as good as random to a branch predictor, so the choice is made with conditional
-// moves, which a compiler might otherwise turn back into a branch.
-// One step's choice: each term takes its side-step form where the walk steps sideways
-// (odd octants: d < 0, even: d > 0) and keeps its diagonal form otherwise. Which step comes
-// next is as good as random to a branch predictor, so the choice is made with conditional
-// moves, which a compiler might otherwise turn back into a branch.
-template <bool odd>
-inline void ChooseStep(int64_t d, int64_t& a, int64_t a_side, int64_t& b, int64_t b_side,
-                       int64_t& c, int64_t c_side) {
-#if defined(__x86_64__)
-  if constexpr (odd) {
-    asm("test %[d], %[d]\n\t"
-        "cmovs %[as], %[a]\n\t"
-        "cmovs %[bs], %[b]\n\t"
-        "cmovs %[cs], %[c]"
-        : [a] "+r"(a), [b] "+r"(b), [c] "+r"(c)
-        : [d] "r"(d), [as] "r"(a_side), [bs] "r"(b_side), [cs] "r"(c_side)
-        : "cc");
-  } else {
-    asm("test %[d], %[d]\n\t"
-        "cmovg %[as], %[a]\n\t"
-        "cmovg %[bs], %[b]\n\t"
-        "cmovg %[cs], %[c]"
-        : [a] "+r"(a), [b] "+r"(b), [c] "+r"(c)
-        : [d] "r"(d), [as] "r"(a_side), [bs] "r"(b_side), [cs] "r"(c_side)
-        : "cc");
-  }
-#else
-  const int64_t side = odd ? d >> 63 : (-d) >> 63;  // all ones for a side step
-  a ^= (a ^ a_side) & side;
-  b ^= (b ^ b_side) & side;
-  c ^= (c ^ c_side) & side;
-#endif
-}
-
 enum class Until { octant_end, end_point };
 enum class Outcome { octant_done, stopped };
 enum class RunKind { dark, lit, tested };
@@ -279,19 +264,23 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
   // The first differences are kept as what a side step (su = u + k1) and a diagonal step
   // (dv = v + k3) would add to d: each step is then three independent selects on the sign
   // of d, and d's own chain one comparison and one select.
-  int64_t x = walker.x, y = walker.y, d = walker.d, su = walker.u + k1, dv = walker.v + k3;
+  int64_t x = walker.x, y = walker.y, su = walker.u + k1, dv = walker.v + k3;
   // The octant's test on them: odd octants stay while 2v <= k2, even ones while 2u < k2.
   const int64_t stay_limit = odd ? k3 + (k2 >> 1) : k1 + ((k2 - 1) >> 1);
   const auto in_octant = [&] { return (odd ? dv : su) <= stay_limit; };
   const int64_t x_limit = dx > 0 ? box.half_width : -box.half_width;
   const int64_t y_limit = dy > 0 ? box.half_height : -box.half_height;
-  // One step of the terms; all ones for a side step, else 0. The mask is worked out
-  // beside d's own chain (a comparison and a conditional move), not on it.
+  // One step of the terms; all ones for a side step, else 0. In even octants, which step
+  // sideways while d > 0, the kernel keeps d negated (`sd`), so that every octant steps
+  // sideways while its term is negative. The mask is worked out beside the term's own
+  // chain (a test and a conditional move), not on it.
+  const int64_t flip = odd ? 1 : -1;
+  int64_t sd = flip * walker.d;
   const auto step = [&] {
-    const int64_t side = odd ? d >> 63 : (-d) >> 63;
-    int64_t d_next = d + dv, su_next = su + k2, dv_next = dv + k3;
-    ChooseStep<odd>(d, d_next, d + su, su_next, su + k1, dv_next, dv + k2);
-    d = d_next;
+    const int64_t side = sd >> 63;
+    int64_t sd_next = sd + flip * dv, su_next = su + k2, dv_next = dv + k3;
+    ChooseStep(sd, sd_next, sd + flip * su, su_next, su + k1, dv_next, dv + k2);
+    sd = sd_next;
     su = su_next;
     dv = dv_next;
     return side;
@@ -398,7 +387,7 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
   }
   walker.x = x;
   walker.y = y;
-  walker.d = d;
+  walker.d = flip * sd;
   walker.u = su - k1;
   walker.v = dv - k3;
   // Carried over here, where the terms are at hand: the caller reading them back as
