@@ -30,10 +30,14 @@
 #include "svga/core/image_record.h"
 #include "svga/draw/scaled_blit.h"
 #include "svga/draw/svga256.h"
+#include "sprite_workload.h"
 #include "workload_support.h"
 
 namespace {
 
+using bench::Position;
+using bench::Sprite;
+using bench::SpritePositions;
 using bench::AlignedBuffer;
 using bench::kSizes;
 using bench::Name;
@@ -62,10 +66,6 @@ struct ImageBuffer {
   AlignedBuffer block;
 };
 
-uint8_t Sprite(int32_t x, int32_t y) {
-  const int32_t dx = 2 * x - 63, dy = 2 * y - 63;
-  return dx * dx + dy * dy < 64 * 64 ? static_cast<uint8_t>(1 + (7 * x + 13 * y) % 255) : 0;
-}
 uint8_t Ramp(int32_t x, int32_t y) { return static_cast<uint8_t>((x + 3 * y) & 255); }
 
 std::shared_ptr<void> OpenFramebuffer(const Size& size, std::string& error) {
@@ -73,22 +73,6 @@ std::shared_ptr<void> OpenFramebuffer(const Size& size, std::string& error) {
 }
 
 const Target kTargets[] = {{"image", OpenImage}, {"framebuffer", OpenFramebuffer}};
-
-struct Position {
-  int32_t x, y;
-};
-
-std::vector<Position> SpritePositions(const Size& size, bool aligned) {
-  SplitMix64 random(0x5B17E);
-  std::vector<Position> positions;
-  for (int32_t i = 0; i < 1000; ++i) {
-    int32_t x = random.range(0, size.width - 64);
-    const int32_t y = random.range(0, size.height - 64);
-    if (aligned) x &= ~15;
-    positions.push_back({x, y});
-  }
-  return positions;
-}
 
 svga::Rect16 RectAt(int32_t x, int32_t y, int32_t width, int32_t height) {
   return {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width - 1),
@@ -197,17 +181,18 @@ void MemcpyRows(benchmark::State& state, Size size) {
 // image records has it, each row is a call to the C library's memcpy.
 enum class RowLength { constant, at_run_time };
 
-void MemcpyRowsBlit(benchmark::State& state, Size size, bool aligned, RowLength length) {
+template <RowLength length>
+void MemcpyRowsBlit(benchmark::State& state, Size size, bool aligned) {
   AlignedBuffer screen(static_cast<size_t>(size.width) * size.height);
   AlignedBuffer sprite(64 * 64);
   const std::vector<Position> positions = SpritePositions(size, aligned);
   size_t width = 64;
-  if (length == RowLength::at_run_time) benchmark::DoNotOptimize(width);
+  if constexpr (length == RowLength::at_run_time) benchmark::DoNotOptimize(width);
   for (auto _ : state) {
     for (const Position& p : positions) {
       uint8_t* to = screen.bytes + static_cast<size_t>(p.y) * size.width + p.x;
       for (int32_t y = 0; y < 64; ++y) {
-        if (length == RowLength::constant) {
+        if constexpr (length == RowLength::constant) {
           std::memcpy(to + static_cast<size_t>(y) * size.width, sprite.bytes + y * 64, 64);
         } else {
           std::memcpy(to + static_cast<size_t>(y) * size.width, sprite.bytes + y * width, width);
@@ -370,14 +355,14 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(Name("limit", "memcpy", size).c_str(), MemcpyWhole, size);
     benchmark::RegisterBenchmark(Name("limit", "memcpy_rows", size).c_str(), MemcpyRows, size);
     benchmark::RegisterBenchmark(Name("limit", "memcpy_rows_blit64x64", size).c_str(),
-                                 MemcpyRowsBlit, size, false, RowLength::constant);
+                                 MemcpyRowsBlit<RowLength::constant>, size, false);
     benchmark::RegisterBenchmark(Name("limit", "memcpy_rows_blit64x64_x16aligned", size).c_str(),
-                                 MemcpyRowsBlit, size, true, RowLength::constant);
+                                 MemcpyRowsBlit<RowLength::constant>, size, true);
     benchmark::RegisterBenchmark(Name("limit", "memcpy_call_rows_blit64x64", size).c_str(),
-                                 MemcpyRowsBlit, size, false, RowLength::at_run_time);
+                                 MemcpyRowsBlit<RowLength::at_run_time>, size, false);
     benchmark::RegisterBenchmark(
-        Name("limit", "memcpy_call_rows_blit64x64_x16aligned", size).c_str(), MemcpyRowsBlit,
-        size, true, RowLength::at_run_time);
+        Name("limit", "memcpy_call_rows_blit64x64_x16aligned", size).c_str(),
+        MemcpyRowsBlit<RowLength::at_run_time>, size, true);
   }
   struct PaletteWorkload {
     const char* name;

@@ -28,10 +28,14 @@
 #include "svga/image/image_list.h"
 #include "svga/image/image_records.h"
 #include "svga/modes/library_state.h"
+#include "sprite_workload.h"
 #include "workload_support.h"
 
 namespace {
 
+using bench::Position;
+using bench::Sprite;
+using bench::SpritePositions;
 using bench::AlignedBuffer;
 using bench::kSizes;
 using bench::Name;
@@ -60,27 +64,6 @@ svga::ImageRecord* Listed(const char* name, Size size, int32_t depth, const char
     }
   }
   return image;
-}
-
-uint8_t Sprite(int32_t x, int32_t y) {
-  const int32_t dx = 2 * x - 63, dy = 2 * y - 63;
-  return dx * dx + dy * dy < 64 * 64 ? static_cast<uint8_t>(1 + (7 * x + 13 * y) % 255) : 0;
-}
-
-struct Position {
-  int32_t x, y;
-};
-
-std::vector<Position> SpritePositions(const Size& size, bool aligned) {
-  SplitMix64 random(0x5B17E);
-  std::vector<Position> positions;
-  for (int32_t i = 0; i < 1000; ++i) {
-    int32_t x = random.range(0, size.width - 64);
-    const int32_t y = random.range(0, size.height - 64);
-    if (aligned) x &= ~15;
-    positions.push_back({x, y});
-  }
-  return positions;
 }
 
 // The cube_grey palette of the workload definition, listed as "cube" with its table.

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "splitmix64.h"
 #include "svga/util/numeric.h"
 
 namespace {
@@ -17,19 +18,7 @@ using namespace svga::numeric;
 constexpr size_t kInputs = 4096;
 
 // SplitMix64, so that every run and every contender sees the same inputs.
-class SplitMix64 {
- public:
-  explicit SplitMix64(uint64_t seed) : state_(seed) {}
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-
- private:
-  uint64_t state_;
-};
+using bench::SplitMix64;
 
 std::vector<uint32_t> Inputs(uint64_t seed, uint32_t mask) {
   SplitMix64 random(seed);

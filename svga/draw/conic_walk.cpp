@@ -286,6 +286,21 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
     return side;
   };
 
+  // The position after `taken` steps of which `sides` were side steps, and after one step
+  // of the mask `side`.
+  const auto move_by = [&](int64_t taken, int64_t sides) {
+    x += (taken - sides) * dx + sides * steps.side_x;
+    y += (taken - sides) * dy + sides * steps.side_y;
+  };
+  const auto move_one = [&](int64_t side) {
+    x += dx + ((steps.side_x - dx) & side);
+    y += dy + ((steps.side_y - dy) & side);
+  };
+  // Within an octant only the box's sides the walk moves towards can be crossed.
+  const auto in_box = [&] {
+    return !((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit));
+  };
+
   // Up to `run` steps (at least one), each pixel handled by `kind` before its step; the
   // run ends early at the octant's end. False where the walk left the box.
   const auto walk_run = [&](int64_t run, auto kind) {
@@ -304,34 +319,27 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
         *reinterpret_cast<uint8_t*>(at) = colour;
         at += diagonal_move + (side_extra & step());
       } while (++taken < run && in_octant());
-      const int64_t sides = (at - start - taken * diagonal_move) / side_extra;
-      x += (taken - sides) * dx + sides * steps.side_x;
-      y += (taken - sides) * dy + sides * steps.side_y;
+      move_by(taken, (at - start - taken * diagonal_move) / side_extra);
     } else if constexpr (how == RunKind::dark) {
       int64_t taken = 0, sides = 0;
       do {
         sides -= step();
       } while (++taken < run && in_octant());
-      x += (taken - sides) * dx + sides * steps.side_x;
-      y += (taken - sides) * dy + sides * steps.side_y;
+      move_by(taken, sides);
     } else {
       do {
         if constexpr (how == RunKind::lit) plot.plotInside(x, y);
         if constexpr (how == RunKind::tested) plot(x, y);
-        const int64_t side = step();
-        x += dx + ((steps.side_x - dx) & side);
-        y += dy + ((steps.side_y - dy) & side);
+        move_one(step());
       } while (--run > 0 && in_octant());
     }
-    return !((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit));
+    return in_box();
   };
 
   // While the end lies strictly ahead on both axes a step cannot take the walk further
-  // from it (each coordinate moves by at most one, towards it), so the distance is only
-  // worked out again once it no longer does; nor can the walk reach the end in fewer steps
-  // than the nearer axis is away, so those steps go without any test of the end.
-  int64_t distance = Distance(end.x, end.y, x, y);
-  bool distance_stale = false;
+  // from it (each coordinate moves by at most one, towards it), nor can the walk reach it
+  // in fewer steps than the nearer axis is away, so those steps go without any test of
+  // the end; the distance is first needed once the end no longer lies ahead so.
   Outcome outcome = Outcome::octant_done;
   while (in_octant()) {
     if (until == Until::octant_end) {
@@ -356,22 +364,19 @@ Outcome WalkNarrow(Walker<int64_t>& walker, const WalkBox& box, LatticePoint end
         outcome = Outcome::stopped;
         break;
       }
-      distance_stale = true;
       continue;
     }
     // Near the end every step is tested against it, to the end of the octant: a run
     // that skipped the tests would now be a single step.
-    if (distance_stale) distance = Distance(end.x, end.y, x, y);
+    int64_t distance = Distance(end.x, end.y, x, y);
     for (;;) {
       if (x == end.x && y == end.y) {
         outcome = Outcome::stopped;
         break;
       }
       plot(x, y);
-      const int64_t side = step();
-      x += dx + ((steps.side_x - dx) & side);
-      y += dy + ((steps.side_y - dy) & side);
-      if ((dx > 0 ? x > x_limit : x < x_limit) || (dy > 0 ? y > y_limit : y < y_limit)) {
+      move_one(step());
+      if (!in_box()) {
         outcome = Outcome::stopped;
         break;
       }

@@ -127,7 +127,7 @@ class DirectPlot {
     return view_.darkRun(x, y, step_x, step_y);
   }
   int64_t brightRun(int64_t x, int64_t y, int64_t step_x, int64_t step_y) const {
-    return clip == Clip::none ? INT64_MAX : view_.brightRun(x, y, step_x, step_y);
+    return view_.brightRun(x, y, step_x, step_y);
   }
   void operator()(int64_t x, int64_t y) const {
     if (clip == Clip::each_pixel && !view_.holds(x, y)) return;

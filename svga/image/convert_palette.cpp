@@ -149,6 +149,24 @@ int32_t Convert8ToPacked(const char* source, const char* dest, const char* palet
                              });
 }
 
+// A palette image of `depth` bits into an 8-bit one on `palette`: each pixel through the
+// remap table from the image's palette to that one.
+int32_t RemapInto8(const char* source, const char* dest, const char* palette, int32_t depth,
+                   void (*remap_pixels)(const ImageRecord*, ImageRecord*, const uint8_t*)) {
+  ImageRecord* image = nullptr;
+  Palette* source_palette = nullptr;
+  Palette* target = nullptr;
+  if (const int32_t result =
+          TakePaletteSource(source, depth, palette, image, source_palette, target)) {
+    return result;
+  }
+  RemapTable remap(MakeRemapTable(source_palette, target));
+  if (remap == nullptr) return kConvertNoRemap;
+  return conversion::Produce(
+      source, dest, image, 8, palette,
+      [&](const ImageRecord* in, ImageRecord* out) { remap_pixels(in, out, remap.get()); });
+}
+
 }  // namespace
 
 int32_t Convert1To8(const char* source, const char* dest, const char* palette) {
@@ -166,31 +184,11 @@ int32_t Convert1To8(const char* source, const char* dest, const char* palette) {
 }
 
 int32_t Convert4To8(const char* source, const char* dest, const char* palette) {
-  ImageRecord* image = nullptr;
-  Palette* source_palette = nullptr;
-  Palette* target = nullptr;
-  if (const int32_t result = TakePaletteSource(source, 4, palette, image, source_palette, target)) {
-    return result;
-  }
-  RemapTable remap(MakeRemapTable(source_palette, target));
-  if (remap == nullptr) return kConvertNoRemap;
-  return conversion::Produce(
-      source, dest, image, 8, palette,
-      [&](const ImageRecord* in, ImageRecord* out) { Expand4To8(in, out, remap.get()); });
+  return RemapInto8(source, dest, palette, 4, Expand4To8);
 }
 
 int32_t Convert8To8(const char* source, const char* dest, const char* palette) {
-  ImageRecord* image = nullptr;
-  Palette* source_palette = nullptr;
-  Palette* target = nullptr;
-  if (const int32_t result = TakePaletteSource(source, 8, palette, image, source_palette, target)) {
-    return result;
-  }
-  RemapTable remap(MakeRemapTable(source_palette, target));
-  if (remap == nullptr) return kConvertNoRemap;
-  return conversion::Produce(
-      source, dest, image, 8, palette,
-      [&](const ImageRecord* in, ImageRecord* out) { Remap8(in, out, remap.get()); });
+  return RemapInto8(source, dest, palette, 8, Remap8);
 }
 
 int32_t Convert8To4(const char* source, const char* dest, const char* palette) {

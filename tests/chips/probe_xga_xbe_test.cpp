@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/forwarding_machine.h"
 #include "machine/cards/card.h"
 #include "machine/cards/micro_channel.h"
 #include "machine/cards/xga_adapter.h"
@@ -43,15 +44,15 @@ struct Event {
 
 // The virtual PC seen through the library's machine interface, with every port access and
 // system BIOS call recorded.
-class RecordingMachine final : public svga::Machine {
+class RecordingMachine final : public fuzzing::ForwardingMachine {
  public:
-  explicit RecordingMachine(vpc::VirtualPc& pc) : pc_(pc) {}
+  explicit RecordingMachine(vpc::VirtualPc& pc) : ForwardingMachine(pc), virtual_pc_(pc) {}
   std::vector<Event> events;
 
   uint8_t inByte(uint16_t port) override {
     const bool before = inSetup();
-    const uint8_t value = pc_.inByte(port);
-    events.push_back({Event::in, port, value, pc_.interruptFlag(), before, inSetup()});
+    const uint8_t value = virtual_pc_.inByte(port);
+    events.push_back({Event::in, port, value, virtual_pc_.interruptFlag(), before, inSetup()});
     return value;
   }
   uint16_t inWord(uint16_t port) override {
@@ -64,8 +65,8 @@ class RecordingMachine final : public svga::Machine {
   }
   void outByte(uint16_t port, uint8_t value) override {
     const bool before = inSetup();
-    const bool interrupts = pc_.interruptFlag();
-    pc_.outByte(port, value);
+    const bool interrupts = virtual_pc_.interruptFlag();
+    virtual_pc_.outByte(port, value);
     events.push_back({Event::out, port, value, interrupts, before, inSetup()});
   }
   void outWord(uint16_t port, uint16_t value) override {
@@ -76,47 +77,22 @@ class RecordingMachine final : public svga::Machine {
     outWord(port, uint16_t(value));
     outWord(uint16_t(port + 2), uint16_t(value >> 16));
   }
-  void softwareInterrupt(uint8_t vector, svga::CpuRegisters& regs) override {
-    pc_.softwareInterrupt(vector, regs);
-  }
   bool simulateRealModeInterrupt(uint8_t vector, svga::RealModeCallStruct& call) override {
     const bool before = inSetup();
-    const bool interrupts = pc_.interruptFlag();
+    const bool interrupts = virtual_pc_.interruptFlag();
     const uint32_t ax = call.eax & 0xFFFF;
     const uint32_t bl = call.ebx & 0xFF;
-    const bool ran = pc_.simulateRealModeInterrupt(vector, call);
+    const bool ran = virtual_pc_.simulateRealModeInterrupt(vector, call);
     if (vector == 0x15) events.push_back({Event::bios, ax, bl, interrupts, before, inSetup()});
     return ran;
   }
-  void callFar(svga::FarAddress target, svga::CpuRegisters& regs) override {
-    pc_.callFar(target, regs);
-  }
-  bool callHostCode(const uint8_t* code, svga::CpuRegisters& regs) override {
-    return pc_.callHostCode(code, regs);
-  }
-  svga::FarAddress registerHostRoutine(HostRoutine routine) override {
-    return pc_.registerHostRoutine(routine);
-  }
-  uint8_t* memoryBase() override { return pc_.memoryBase(); }
-  uint8_t* hostAddress(uint32_t linear, svga::MemoryAccess access) override {
-    return pc_.hostAddress(linear, access);
-  }
-  bool linearAddress(const void* host, uint32_t& linear) override {
-    return pc_.linearAddress(host, linear);
-  }
-  bool interruptFlag() const override { return pc_.interruptFlag(); }
-  void setInterruptFlag(bool enabled) override { pc_.setInterruptFlag(enabled); }
-  void interruptWindow() override { pc_.interruptWindow(); }
-  uint64_t clockTicks() override { return pc_.clockTicks(); }
-  uint16_t programCodeSelector() const override { return pc_.programCodeSelector(); }
-  uint16_t programDataSelector() const override { return pc_.programDataSelector(); }
 
  private:
   bool inSetup() const {
-    const vpc::MicroChannel* bus = pc_.card().microChannel();
+    const vpc::MicroChannel* bus = virtual_pc_.card().microChannel();
     return bus != nullptr && bus->slotInSetup() >= 0;
   }
-  vpc::VirtualPc& pc_;
+  vpc::VirtualPc& virtual_pc_;  // the forwarded-to machine, as the virtual PC it is
 };
 
 class XgaXbeTest : public ::testing::Test {

@@ -31,7 +31,7 @@ xdotool getwindowname "$window" | grep -q "text mode" ||
 # Light grey text (the dialogue) on black; a window that stayed black has no grey at all.
 wait_for "the window shows no text" sh -c \
   "xwd -id '$window' -silent > '$work/window.xwd' && python3 '$tests/xwd_colours.py' '$work/window.xwd' 3000 170,170,170 0,0,0 >/dev/null"
-python3 "$tests/window_shows_scaled_png.py" "$work/window.xwd" "$work/shots/0001.png" ||
+python3 "$tests/window_matches_png.py" --scaled "$work/window.xwd" "$work/shots/0001.png" ||
   fail "the window does not show the snapshot of the same key wait"
 
 # Answers and q to the end; the run ends with status 0.

@@ -2,12 +2,14 @@
 // to a PNG in the test output and checked pixel by pixel against the source bitmaps.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "banking/fake_card.h"
+#include "bench/text_workload.h"
 #include "draw/draw_fixture.h"
 #include "frontends/png_file.h"
 #include "svga/core/graphics_state.h"
@@ -23,20 +25,7 @@ namespace {
 
 using svga::gs;
 
-const std::vector<std::string> kParagraph = {
-    "The quick brown fox jumps over the lazy dog. Pack my box with five",
-    "dozen liquor jugs! How vexingly quick daft zebras jump; sphinx of",
-    "black quartz, judge my vow. 0123456789 +-*/=<>()[]{} #$%&@^_|~ ?",
-    "In 1991 a 256-colour mode at 640x480 needed 300 KB of video memory,",
-    "reached through a 64 KB window at segment A000h and switched banks.",
-    "Every scanline of 640 bytes crossed a bank boundary now and then,",
-    "so a careful library split its spans at the 64 KB edges. Text was",
-    "drawn glyph by glyph from an 8x8 or 8x16 bitmap font, one byte per",
-    "glyph row, a set bit meaning foreground and a clear bit background",
-    "or nothing at all. Benchmarks of that era counted characters per",
-    "second; today we count them again, against memset and memcpy, to",
-    "see how far from the physical limit a careful library now lands.",
-};
+using bench::kParagraph;
 
 struct Shipped {
   std::string name;
@@ -101,9 +90,9 @@ TEST_P(ShippedFonts, AParagraphShowsTheConsoleFontsDots) {
   for (size_t line = 0; line < kParagraph.size(); ++line) {
     const int32_t y = kMargin + static_cast<int32_t>(line) * (cell_height + 2);
     const int32_t end =
-        shipped.shadow ? svga::DrawFontText(font, kMargin, y, kParagraph[line].c_str())
-                       : svga::DrawFontTextColour(font, kMargin, y, kParagraph[line].c_str(), kInk);
-    EXPECT_EQ(end, kMargin + static_cast<int32_t>(kParagraph[line].size()) * cell_width);
+        shipped.shadow ? svga::DrawFontText(font, kMargin, y, kParagraph[line])
+                       : svga::DrawFontTextColour(font, kMargin, y, kParagraph[line], kInk);
+    EXPECT_EQ(end, kMargin + static_cast<int32_t>(std::strlen(kParagraph[line])) * cell_width);
   }
   WritePicture(screen.pixels, width, height, "font-" + shipped.name);
 
@@ -112,7 +101,7 @@ TEST_P(ShippedFonts, AParagraphShowsTheConsoleFontsDots) {
     expected[static_cast<size_t>(y) * width + x] = colour;
   };
   for (size_t line = 0; line < kParagraph.size(); ++line) {
-    for (size_t i = 0; i < kParagraph[line].size(); ++i) {
+    for (size_t i = 0; kParagraph[line][i] != 0; ++i) {
       const int glyph = source.glyphFor(static_cast<char32_t>(kParagraph[line][i]));
       ASSERT_GE(glyph, 0) << kParagraph[line][i];
       const int32_t x0 = kMargin + static_cast<int32_t>(i) * cell_width;
